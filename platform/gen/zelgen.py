@@ -1,0 +1,672 @@
+#!/usr/bin/env python3
+"""Expands the entity descriptions (*.zel) into C++ entity classes.
+
+One description per type gives its attributes, collections and keys; this
+turns it into the framework's generated pattern: getters, setters (`xIs`),
+deleters (`xDel`, `xDelAll`), creators (`newX`), lookups, notifiee classes
+with one `onX` callback per attribute, and reflection for the host.
+"""
+import re
+import sys
+
+BASE = {
+    'Bool': 'bool', 'U8': 'U8', 'U16': 'U16', 'U32': 'U32', 'U64': 'U64',
+    'I32': 'S32', 'I64': 'S64', 'Double': 'double', 'String': 'Zel::String8',
+    'Name': 'Zel::Name', 'IpAddr': 'Brelt::IpAddr', 'Prefix': 'Brelt::Prefix',
+    'IntfId': 'Brelt::IntfId', 'VrfName': 'L3::VrfName', 'IpGenPrefix': 'Brelt::IpGenPrefix',
+}
+
+
+class Fail(Exception):
+    pass
+
+
+class Attr:
+    def __init__(self, kind, name, vtype, ktype=None, default=None, line=0, op=None):
+        self.kind, self.name, self.vtype, self.ktype = kind, name, vtype, ktype
+        self.default, self.line, self.op = default, line, op
+
+
+class Type:
+    def __init__(self, name, key, line):
+        self.name, self.key, self.line = name, key, line
+        self.attrs = []
+
+
+def parse(files):
+    aliases, structs, types = {}, {}, {}
+    order = []
+    for path in files:
+        cur = None
+        for no, raw in enumerate(open(path), 1):
+            where = '%s:%d' % (path, no)
+            comment = ''
+            if '#' in raw:
+                raw, comment = raw.split('#', 1)
+            line = raw.strip()
+            if not line:
+                continue
+            m = re.match(r'default\s+(\S.*)$', comment.strip())
+            default = m.group(1).strip() if m else None
+            w = line.split()
+            if cur is None:
+                if w[0] == 'alias' and len(w) == 3:
+                    aliases[w[1]] = w[2]
+                    order.append(('alias', w[1]))
+                elif w[0] == 'struct' and len(w) == 2:
+                    cur = ('struct', w[1], [])
+                elif w[0] == 'type' and len(w) in (2, 4) and (len(w) == 2 or w[2] == 'key'):
+                    cur = ('type', Type(w[1], w[3].split(',') if len(w) == 4 else [], where))
+                else:
+                    raise Fail('%s: expected alias, struct or type: %s' % (where, line))
+                continue
+            if w == ['end']:
+                if cur[0] == 'struct':
+                    structs[cur[1]] = cur[2]
+                    order.append(('struct', cur[1]))
+                else:
+                    types[cur[1].name] = cur[1]
+                    order.append(('type', cur[1].name))
+                cur = None
+                continue
+            if cur[0] == 'struct':
+                if len(w) != 2:
+                    raise Fail('%s: expected KIND FIELD: %s' % (where, line))
+                cur[2].append((w[0], w[1], default))
+                continue
+            t = cur[1]
+            if w[0] == 'attr' and len(w) == 3:
+                t.attrs.append(Attr('attr', w[2], w[1], default=default, line=where))
+            elif w[0] == 'ref' and len(w) == 3:
+                t.attrs.append(Attr('ref', w[2], w[1], line=where))
+            elif w[0] in ('coll', 'map', 'refs') and len(w) == 5 and w[3] == '->':
+                t.attrs.append(Attr(w[0], w[1], w[4], ktype=w[2], line=where))
+            elif w[0] == 'op':
+                m = re.match(r'op\s+(\S+)\s+(\w+)\((.*)\)\s*(const)?$', line)
+                if not m:
+                    raise Fail('%s: expected op RET name(KIND p, ...): %s' % (where, line))
+                params = []
+                for p in [x.strip() for x in m.group(3).split(',') if x.strip()]:
+                    pk, pn = p.split()
+                    params.append((pk, pn))
+                t.attrs.append(Attr('op', m.group(2), m.group(1), line=where,
+                                    op=(params, bool(m.group(4)))))
+            else:
+                raise Fail('%s: expected attr, ref, coll, map, op or end: %s' % (where, line))
+        if cur is not None:
+            raise Fail('%s: block not closed with end' % path)
+    return aliases, structs, types, order
+
+
+class Gen:
+    def __init__(self, aliases, structs, types, order):
+        self.aliases, self.structs, self.types, self.order = aliases, structs, types, order
+        self.check()
+
+    def check(self):
+        for tn, t in self.types.items():
+            seen = set()
+            for a in t.attrs:
+                if a.name in seen and a.kind != 'op':
+                    raise Fail('%s: %s: attribute %s twice' % (a.line, tn, a.name))
+                seen.add(a.name)
+                if a.kind == 'attr':
+                    self.cpp(a.vtype, a.line)
+                elif a.kind in ('ref',):
+                    self.entity(a.vtype, a.line)
+                elif a.kind == 'coll':
+                    self.cpp(a.ktype, a.line)
+                    self.entity(a.vtype, a.line)
+                    v = self.types[a.vtype]
+                    if not v.key:
+                        raise Fail('%s: %s of %s has no key' % (a.line, a.vtype, a.name))
+                    if a.ktype in self.structs:
+                        fields = [f[1] for f in self.structs[a.ktype]]
+                        if fields != v.key:
+                            raise Fail('%s: key struct %s fields %s differ from %s key %s' %
+                                       (a.line, a.ktype, fields, a.vtype, v.key))
+                    elif len(v.key) != 1:
+                        raise Fail('%s: %s has a key of several fields' % (a.line, a.vtype))
+                elif a.kind == 'map':
+                    self.cpp(a.ktype, a.line)
+                    self.cpp(a.vtype, a.line)
+                elif a.kind == 'refs':
+                    self.cpp(a.ktype, a.line)
+                    self.entity(a.vtype, a.line)
+            for k in t.key:
+                if k not in seen:
+                    raise Fail('%s: key field %s of %s is not an attribute' % (t.line, k, tn))
+
+    def entity(self, n, where):
+        if n not in self.types:
+            raise Fail('%s: unknown entity type %s' % (where, n))
+        return '::' + n
+
+    def cpp(self, k, where='?'):
+        if k in BASE:
+            return BASE[k]
+        if k in self.aliases or k in self.structs:
+            return '::' + k
+        raise Fail('%s: unknown kind %s' % (where, k))
+
+    def base_kind(self, k):
+        while k in self.aliases:
+            k = self.aliases[k]
+        return k
+
+    @staticmethod
+    def split(full):
+        parts = full.split('::')
+        return parts[:-1], parts[-1]
+
+    @staticmethod
+    def cap(n):
+        return n[0].upper() + n[1:]
+
+    def ns_open(self, ns):
+        return ''.join('namespace %s { ' % n for n in ns) + '\n'
+
+    def ns_close(self, ns):
+        return '}' * len(ns) + '\n'
+
+    def default_init(self, a):
+        if a.default is None:
+            return '{}'
+        return ''
+
+    # -- header --------------------------------------------------------
+    def header(self):
+        o = ['// Generated from the entity descriptions; edit those, not this file.',
+             '#pragma once', '#include "zel/Zel.h"', '']
+        # forward declarations
+        for kind, n in self.order:
+            ns, short = self.split(n)
+            if kind == 'type':
+                o.append(self.ns_open(ns) + 'class %s;' % short + self.ns_close(ns).rstrip())
+        for kind, n in self.order:
+            ns, short = self.split(n)
+            if kind == 'alias':
+                o.append(self.ns_open(ns) + 'typedef %s %s;' % (self.cpp(self.aliases[n]), short)
+                         + self.ns_close(ns).rstrip())
+            elif kind == 'struct':
+                o.append(self.struct_decl(n))
+        for kind, n in self.order:
+            if kind == 'type':
+                o.append(self.type_decl(self.types[n]))
+        return '\n'.join(o) + '\n'
+
+    def struct_decl(self, n):
+        ns, short = self.split(n)
+        fields = self.structs[n]
+        o = [self.ns_open(ns).rstrip(), 'struct %s {' % short]
+        for k, f, d in fields:
+            o.append('  %s %s%s;' % (self.cpp(k), f, '{}' if d is None else ' = Zel::parsed<%s>("%s")' % (self.cpp(k), d.replace('"', '\\"'))))
+        eq = ' && '.join('%s == o.%s' % (f, f) for _, f, _ in fields) or 'true'
+        o.append('  bool operator==(%s const& o) const { return %s; }' % (short, eq))
+        o.append('  bool operator!=(%s const& o) const { return !(*this == o); }' % short)
+        o.append('  bool operator<(%s const& o) const {' % short)
+        for _, f, _ in fields:
+            o.append('    if (%s != o.%s) return %s < o.%s;' % (f, f, f, f))
+        o.append('    return false;')
+        o.append('  }')
+        o.append('};')
+        o.append('std::string valueText(%s const& v);' % short)
+        o.append('void parseValue(std::string const& t, %s& v);' % short)
+        o.append(self.ns_close(ns).rstrip())
+        return '\n'.join(o)
+
+    def key_params(self, t):
+        kinds = {a.name: a.vtype for a in t.attrs if a.kind == 'attr'}
+        return [(self.cpp(kinds[k]), k) for k in t.key]
+
+    def type_decl(self, t):
+        ns, short = self.split(t.name)
+        o = [self.ns_open(ns).rstrip()]
+        o.append('class %s : public Zel::Entity {' % short)
+        o.append(' public:')
+        o.append('  typedef Zel::Ptr<%s> Ptr;' % short)
+        o.append('  typedef Zel::Ptr<%s const> PtrConst;' % short)
+        kp = self.key_params(t)
+        if kp:
+            o.append('  static Zel::Ptr<%s> %sIs(%s);' % (short, short, ', '.join('%s const& %s' % p for p in kp)))
+        else:
+            o.append('  static Zel::Ptr<%s> %sIs(Zel::Name const& name);' % (short, short))
+        o.append('  static Zel::TypeInfo const* typeInfo();')
+        o.append('  Zel::TypeInfo const* fwkType() const override { return typeInfo(); }')
+        o.append('  ~%s() override;' % short)
+        o.append('  enum : Zel::AttributeId {')
+        names = []
+        for a in t.attrs:
+            if a.name not in names:
+                names.append(a.name)
+        for i, n in enumerate(names):
+            o.append('    id%s = %d,' % (self.cap(n), i + 1))
+        o.append('  };')
+        for a in t.attrs:
+            o.extend(self.member_decls(t, a))
+        # notifiees
+        o.append('  class NotifieeConst : public Zel::NotifieeBase {')
+        o.append('   public:')
+        o.append('    typedef %s NotifierType;' % short)
+        o.append('    virtual void notifierIs(Zel::Ptr<%s const> const& n) { notifierBaseIs(n); }' % short)
+        o.append('    Zel::Ptr<%s const> notifier() const;' % short)
+        for a in t.attrs:
+            if a.kind in ('attr', 'ref'):
+                o.append('    virtual void on%s() {}' % self.cap(a.name))
+            elif a.kind in ('coll', 'map', 'refs'):
+                o.append('    virtual void on%s(%s) {}' % (self.cap(a.name), self.cpp(a.ktype)))
+                o.append('    virtual void on%s() {}' % self.cap(a.name))
+                o.append('    virtual void on%szelImmediate() {}' % self.cap(a.name))
+        o.append('  };')
+        o.append('  class Notifiee : public NotifieeConst {')
+        o.append('   public:')
+        o.append('    Zel::Ptr<%s> notifier() const;' % short)
+        o.append('  };')
+        o.append(' private:')
+        o.append('  explicit %s(Zel::Name const& name);' % short)
+        for a in t.attrs:
+            if a.kind == 'attr':
+                init = '{}' if a.default is None else ' = Zel::parsed<%s>("%s")' % (self.cpp(a.vtype), a.default.replace('"', '\\"'))
+                o.append('  %s %s_%s;' % (self.cpp(a.vtype), a.name, init))
+            elif a.kind == 'ref':
+                o.append('  Zel::Ptr<%s> %s_;' % (self.entity(a.vtype, a.line), a.name))
+            elif a.kind in ('coll', 'refs'):
+                o.append('  Zel::HashMap<%s, Zel::Ptr<%s>> %s_;' % (self.cpp(a.ktype), self.entity(a.vtype, a.line), a.name))
+            elif a.kind == 'map':
+                o.append('  Zel::HashMap<%s, %s> %s_;' % (self.cpp(a.ktype), self.cpp(a.vtype), a.name))
+        o.append('};')
+        o.append(self.ns_close(ns).rstrip())
+        return '\n'.join(o) + '\n'
+
+    def op_sig(self, a, qual=''):
+        params, const = a.op
+        ret = a.vtype
+        rt = 'void' if ret == 'void' else ('Zel::Ptr<%s>' % self.entity(ret, a.line) if ret in self.types else self.cpp(ret, a.line))
+        ps = ', '.join('%s %s' % (('Zel::Ptr<%s>' % self.entity(k, a.line)) if k in self.types else self.cpp(k, a.line), n)
+                       for k, n in params)
+        return '%s %s%s(%s)%s' % (rt, qual, a.name, ps, ' const' if const else '')
+
+    def member_decls(self, t, a):
+        n, C = a.name, self.cap(a.name)
+        if a.kind == 'op':
+            return ['  %s;' % self.op_sig(a)]
+        if a.kind == 'attr':
+            v = self.cpp(a.vtype)
+            out = ['  %s %s() const { return %s_; }' % (v, n, n)]
+            if n not in t.key:
+                out.append('  void %sIs(%s const& v);' % (n, v))
+                out.append('  void %sDel();' % n)
+            return out
+        if a.kind == 'ref':
+            e = self.entity(a.vtype, a.line)
+            return ['  Zel::Ptr<%s const> %s() const { return %s_; }' % (e, n, n),
+                    '  Zel::Ptr<%s> %s() { return %s_; }' % (e, n, n),
+                    '  void %sIs(Zel::Ptr<%s> const& v);' % (n, e),
+                    '  void %sDel();' % n]
+        k = self.cpp(a.ktype)
+        if a.kind == 'refs':
+            e = self.entity(a.vtype, a.line)
+            return ['  Zel::Ptr<%s const> %s(%s const& k) const { return %s_.at(k); }' % (e, n, k, n),
+                    '  Zel::Ptr<%s> %s(%s const& k) { return %s_.at(k); }' % (e, n, k, n),
+                    '  // Holds v under k (null removes the entry).',
+                    '  void %sIs(%s const& k, Zel::Ptr<%s> const& v);' % (n, k, e),
+                    '  Zel::Ptr<%s> %sDel(%s const& k);' % (e, n, k),
+                    '  void %sDelAll();' % n,
+                    '  size_t %sCount() const { return %s_.size(); }' % (n, n),
+                    '  std::vector<%s> %sKeys() const { return %s_.keys(); }' % (k, n, n),
+                    '  Zel::HashMap<%s, Zel::Ptr<%s>>::IteratorConst %sIteratorConst() const { return %s_.iterator(); }' % (k, e, n, n)]
+        if a.kind == 'coll':
+            e = self.entity(a.vtype, a.line)
+            return ['  Zel::Ptr<%s const> %s(%s const& k) const { return %s_.at(k); }' % (e, n, k, n),
+                    '  Zel::Ptr<%s> %s(%s const& k) { return %s_.at(k); }' % (e, n, k, n),
+                    '  // The entry under k, created when missing.',
+                    '  Zel::Ptr<%s> %sIs(%s const& k);' % (e, n, k),
+                    '  // Puts an entity under its own key, replacing what is there.',
+                    '  Zel::Ptr<%s> %sIs(Zel::Ptr<%s> const& v);' % (e, n, e),
+                    '  // A fresh entry under k, replacing what is there.',
+                    '  Zel::Ptr<%s> new%s(%s const& k);' % (e, C, k),
+                    '  Zel::Ptr<%s> %sDel(%s const& k);' % (e, n, k),
+                    '  void %sDelAll();' % n,
+                    '  size_t %sCount() const { return %s_.size(); }' % (n, n),
+                    '  std::vector<%s> %sKeys() const { return %s_.keys(); }' % (k, n, n),
+                    '  Zel::HashMap<%s, Zel::Ptr<%s>>::IteratorConst %sIteratorConst() const { return %s_.iterator(); }' % (k, e, n, n)]
+        v = self.cpp(a.vtype)
+        return ['  %s %s(%s const& k) const { return %s_.at(k); }' % (v, n, k, n),
+                '  bool %sHas(%s const& k) const { return %s_.contains(k); }' % (n, k, n),
+                '  void %sIs(%s const& k, %s const& v);' % (n, k, v),
+                '  void %sDel(%s const& k);' % (n, k),
+                '  void %sDelAll();' % n,
+                '  size_t %sCount() const { return %s_.size(); }' % (n, n),
+                '  std::vector<%s> %sKeys() const { return %s_.keys(); }' % (k, n, n),
+                '  Zel::HashMap<%s, %s>::IteratorConst %sIteratorConst() const { return %s_.iterator(); }' % (k, v, n, n)]
+
+    # -- source --------------------------------------------------------
+    def source(self, header_name):
+        o = ['// Generated from the entity descriptions; edit those, not this file.',
+             '#include "%s"' % header_name, '', 'namespace zelgen {', 'using Zel::valueText;', 'template <class T> std::string text(T const& v) { return valueText(v); }', '}  // namespace zelgen', '']
+        for kind, n in self.order:
+            if kind == 'struct':
+                o.append(self.struct_def(n))
+        for kind, n in self.order:
+            if kind == 'type':
+                o.append(self.type_def(self.types[n]))
+        o.append('namespace {')
+        o.append('struct RegisterTypes {')
+        o.append('  RegisterTypes() {')
+        for kind, n in self.order:
+            if kind == 'type':
+                o.append('    Zel::typeRegister(::%s::typeInfo());' % n)
+        for kind, n in self.order:
+            if kind == 'struct':
+                o.append('    { static Zel::StructInfo s{"%s", {%s}}; Zel::structRegister(&s); }' %
+                         (n, ', '.join('{"%s", "%s"}' % (f, k) for k, f, _ in self.structs[n])))
+        o.append('  }')
+        o.append('} registerTypes;')
+        o.append('}  // namespace')
+        return '\n'.join(o) + '\n'
+
+    def struct_def(self, n):
+        fields = self.structs[n]
+        ns, short = self.split(n)
+        o = [self.ns_open(ns).rstrip(),
+             'std::string valueText(%s const& v) {' % short,
+             '  using Zel::valueText;',
+             '  std::string s = "{";']
+        for i, (k, f, _) in enumerate(fields):
+            o.append('  s += "%s%s=" + valueText(v.%s);' % (' ' if i else '', f, f))
+        o.append('  return s + "}";')
+        o.append('}')
+        o.append('void parseValue(std::string const& t, %s& v) {' % short)
+        o.append('  using Zel::parseValue;')
+        o.append('  for (auto const& fv : Zel::parseFields(t)) {')
+        for k, f, _ in fields:
+            o.append('    if (fv.first == "%s") { parseValue(fv.second, v.%s); continue; }' % (f, f))
+        o.append('    throw Zel::ParseError("%s has no field " + fv.first);' % n)
+        o.append('  }')
+        o.append('}')
+        o.append(self.ns_close(ns).rstrip())
+        return '\n'.join(o) + '\n'
+
+    def key_expr(self, a, var):
+        v = self.types[a.vtype]
+        if a.ktype in self.structs:
+            return '%s{%s}' % (self.cpp(a.ktype), ', '.join('%s->%s()' % (var, f) for f in v.key))
+        return '%s->%s()' % (var, v.key[0])
+
+    def create_from_key(self, a, kvar):
+        v = self.types[a.vtype]
+        ns, short = self.split(a.vtype)
+        if a.ktype in self.structs:
+            return '::%s::%sIs(%s)' % (a.vtype, short, ', '.join('%s.%s' % (kvar, f) for f in v.key))
+        return '::%s::%sIs(%s)' % (a.vtype, short, kvar)
+
+    def type_def(self, t):
+        ns, short = self.split(t.name)
+        T = t.name
+        o = []
+        kp = self.key_params(t)
+        if kp:
+            o.append('Zel::Ptr<%s> %s::%sIs(%s) {' % (T, T, short, ', '.join('%s const& %s' % p for p in kp)))
+            if len(kp) == 1:
+                o.append('  Zel::Ptr<%s> e = new %s(Zel::Name(Zel::unquoted(zelgen::text(%s))));' % (T, T, kp[0][1]))
+            else:
+                o.append('  Zel::Ptr<%s> e = new %s(Zel::Name(%s));' % (T, T, ' + "," + '.join('Zel::unquoted(zelgen::text(%s))' % p[1] for p in kp)))
+            for _, k in kp:
+                o.append('  e->%s_ = %s;' % (k, k))
+            o.append('  return e;')
+            o.append('}')
+        else:
+            o.append('Zel::Ptr<%s> %s::%sIs(Zel::Name const& name) { return new %s(name); }' % (T, T, short, T))
+        o.append('%s::%s(Zel::Name const& name) : Zel::Entity(name) {}' % (T, short))
+        o.append('%s::~%s() = default;' % (T, short))
+        o.append('Zel::Ptr<%s const> %s::NotifieeConst::notifier() const { return Zel::ptrCast<%s const>(notifierBase()); }' % (T, T, T))
+        o.append('Zel::Ptr<%s> %s::Notifiee::notifier() const { return Zel::constCast<%s>(Zel::ptrCast<%s const>(notifierBase())); }' % (T, T, T, T))
+        for a in t.attrs:
+            o.extend(self.member_defs(t, a))
+        o.append(self.reflection(t))
+        return '\n'.join(o) + '\n'
+
+    def notify(self, a, call):
+        return '  notify(id%s, [=](Zel::NotifieeBase* n) { static_cast<NotifieeConst*>(n)->%s; });' % (self.cap(a.name), call)
+
+    def member_defs(self, t, a):
+        T = t.name
+        n, C = a.name, self.cap(a.name)
+        o = []
+        if a.kind == 'attr' and n not in t.key:
+            v = self.cpp(a.vtype)
+            o.append('void %s::%sIs(%s const& v) {' % (T, n, v))
+            o.append('  if (%s_ == v) return;' % n)
+            o.append('  %s_ = v;' % n)
+            o.append('  changeCountInc();')
+            o.append(self.notify(a, 'on%s()' % C))
+            o.append('}')
+            init = '%s{}' % v if a.default is None else 'Zel::parsed<%s>("%s")' % (v, a.default.replace('"', '\\"'))
+            o.append('void %s::%sDel() { %sIs(%s); }' % (T, n, n, init))
+        elif a.kind == 'ref':
+            e = self.entity(a.vtype, a.line)
+            o.append('void %s::%sIs(Zel::Ptr<%s> const& v) {' % (T, n, e))
+            o.append('  if (%s_ == v) return;' % n)
+            o.append('  %s_ = v;' % n)
+            o.append('  changeCountInc();')
+            o.append(self.notify(a, 'on%s()' % C))
+            o.append('}')
+            o.append('void %s::%sDel() { %sIs(nullptr); }' % (T, n, n))
+        elif a.kind == 'coll':
+            e = self.entity(a.vtype, a.line)
+            k = self.cpp(a.ktype)
+            o.append('Zel::Ptr<%s> %s::%sIs(%s const& k) {' % (e, T, n, k))
+            o.append('  if (Zel::Ptr<%s> x = %s_.at(k)) return x;' % (e, n))
+            o.append('  return new%s(k);' % C)
+            o.append('}')
+            o.append('Zel::Ptr<%s> %s::%sIs(Zel::Ptr<%s> const& v) {' % (e, T, n, e))
+            o.append('  if (!v) Zel::throwRangeException("null %s parameter to mutator for %s::%s not allowed\\"");' % (n, t.name, n))
+            o.append('  %s k = %s;' % (k, self.key_expr(a, 'v')))
+            o.append('  if (%s_.at(k) == v) return v;' % n)
+            o.append('  %s_.insert(k, v);' % n)
+            o.append('  changeCountInc();')
+            o.append(self.notify(a, 'on%s(k)' % C))
+            o.append('  return v;')
+            o.append('}')
+            o.append('Zel::Ptr<%s> %s::new%s(%s const& k) {' % (e, T, C, k))
+            o.append('  Zel::Ptr<%s> v = %s;' % (e, self.create_from_key(a, 'k')))
+            o.append('  return %sIs(v);' % n)
+            o.append('}')
+            o.append('Zel::Ptr<%s> %s::%sDel(%s const& k) {' % (e, T, n, k))
+            o.append('  Zel::Ptr<%s> old = %s_.erase(k);' % (e, n))
+            o.append('  if (!old) return old;')
+            o.append('  changeCountInc();')
+            o.append(self.notify(a, 'on%s(k)' % C))
+            o.append('  return old;')
+            o.append('}')
+            o.append('void %s::%sDelAll() {' % (T, n))
+            o.append('  if (%s_.empty()) return;' % n)
+            o.append('  %s_.clear();' % n)
+            o.append('  changeCountInc();')
+            o.append(self.notify(a, 'on%szelImmediate()' % C))
+            o.append('}')
+        elif a.kind == 'refs':
+            e = self.entity(a.vtype, a.line)
+            k = self.cpp(a.ktype)
+            o.append('void %s::%sIs(%s const& k, Zel::Ptr<%s> const& v) {' % (T, n, k, e))
+            o.append('  if (!v) { %sDel(k); return; }' % n)
+            o.append('  if (%s_.at(k) == v) return;' % n)
+            o.append('  %s_.insert(k, v);' % n)
+            o.append('  changeCountInc();')
+            o.append(self.notify(a, 'on%s(k)' % C))
+            o.append('}')
+            o.append('Zel::Ptr<%s> %s::%sDel(%s const& k) {' % (e, T, n, k))
+            o.append('  Zel::Ptr<%s> old = %s_.erase(k);' % (e, n))
+            o.append('  if (!old) return old;')
+            o.append('  changeCountInc();')
+            o.append(self.notify(a, 'on%s(k)' % C))
+            o.append('  return old;')
+            o.append('}')
+            o.append('void %s::%sDelAll() {' % (T, n))
+            o.append('  if (%s_.empty()) return;' % n)
+            o.append('  %s_.clear();' % n)
+            o.append('  changeCountInc();')
+            o.append(self.notify(a, 'on%szelImmediate()' % C))
+            o.append('}')
+        elif a.kind == 'map':
+            k, v = self.cpp(a.ktype), self.cpp(a.vtype)
+            o.append('void %s::%sIs(%s const& k, %s const& v) {' % (T, n, k, v))
+            o.append('  if (%s_.contains(k) && %s_.at(k) == v) return;' % (n, n))
+            o.append('  %s_.insert(k, v);' % n)
+            o.append('  changeCountInc();')
+            o.append(self.notify(a, 'on%s(k)' % C))
+            o.append('}')
+            o.append('void %s::%sDel(%s const& k) {' % (T, n, k))
+            o.append('  if (!%s_.contains(k)) return;' % n)
+            o.append('  %s_.erase(k);' % n)
+            o.append('  changeCountInc();')
+            o.append(self.notify(a, 'on%s(k)' % C))
+            o.append('}')
+            o.append('void %s::%sDelAll() {' % (T, n))
+            o.append('  if (%s_.empty()) return;' % n)
+            o.append('  %s_.clear();' % n)
+            o.append('  changeCountInc();')
+            o.append(self.notify(a, 'on%szelImmediate()' % C))
+            o.append('}')
+        return o
+
+    def reflection(self, t):
+        T = t.name
+        o = ['Zel::TypeInfo const* %s::typeInfo() {' % T,
+             '  static Zel::TypeInfo* ti = [] {',
+             '    auto* ti = new Zel::TypeInfo();',
+             '    ti->name = "%s";' % t.name]
+        for k in t.key:
+            o.append('    ti->keyFields.push_back("%s");' % k)
+        kp = self.key_params(t)
+        ns, short = self.split(t.name)
+        o.append('    ti->create = [](std::string const& name, std::string const& key) -> Zel::Ptr<Zel::Entity> {')
+        if kp:
+            o.append('      (void)name;')
+            o.append('      auto parts = Zel::splitKey(key);')
+            o.append('      if (parts.size() != %d) throw Zel::ParseError("%s needs a key of %d part(s): %s");' % (len(kp), t.name, len(kp), ','.join(p[1] for p in kp)))
+            o.append('      return %s::%sIs(%s);' % (T, short, ', '.join('Zel::parsed<%s>(parts[%d])' % (p[0], i) for i, p in enumerate(kp))))
+        else:
+            o.append('      if (!key.empty()) throw Zel::ParseError("%s takes no key");' % t.name)
+            o.append('      return %s::%sIs(Zel::Name(name));' % (T, short))
+        o.append('    };')
+        for a in t.attrs:
+            n, C = a.name, self.cap(a.name)
+            o.append('    {')
+            o.append('      Zel::AttrInfo a;')
+            o.append('      a.name = "%s";' % n)
+            o.append('      a.id = id%s;' % C)
+            o.append('      a.valueType = "%s";' % a.vtype)
+            if a.kind == 'attr':
+                v = self.cpp(a.vtype)
+                o.append('      a.kind = Zel::AttrKind::Scalar;')
+                o.append('      a.get = [](Zel::Entity const& e) { return zelgen::text(static_cast<%s const&>(e).%s()); };' % (T, n))
+                if n in t.key:
+                    o.append('      a.set = [](Zel::Entity&, std::string const&) { throw Zel::ParseError("%s is the key of %s and cannot be set"); };' % (n, t.name))
+                    o.append('      a.del = [](Zel::Entity&) { throw Zel::ParseError("%s is the key of %s and cannot be deleted"); };' % (n, t.name))
+                else:
+                    o.append('      a.set = [](Zel::Entity& e, std::string const& t) { static_cast<%s&>(e).%sIs(Zel::parsed<%s>(t)); };' % (T, n, v))
+                    o.append('      a.del = [](Zel::Entity& e) { static_cast<%s&>(e).%sDel(); };' % (T, n))
+            elif a.kind == 'ref':
+                e = self.entity(a.vtype, a.line)
+                o.append('      a.kind = Zel::AttrKind::Ref;')
+                o.append('      a.getRef = [](Zel::Entity const& e) -> Zel::Ptr<Zel::Entity> { return Zel::constCast<Zel::Entity>(static_cast<%s const&>(e).%s()); };' % (T, n))
+                o.append('      a.setRef = [](Zel::Entity& e, Zel::Ptr<Zel::Entity> const& v) {')
+                o.append('        auto x = Zel::ptrCast<%s>(v);' % e)
+                o.append('        if (v && !x) throw Zel::ParseError("%s holds a %s");' % (n, a.vtype))
+                o.append('        static_cast<%s&>(e).%sIs(x);' % (T, n))
+                o.append('      };')
+                o.append('      a.del = [](Zel::Entity& e) { static_cast<%s&>(e).%sDel(); };' % (T, n))
+            elif a.kind == 'coll':
+                e = self.entity(a.vtype, a.line)
+                k = self.cpp(a.ktype)
+                o.append('      a.kind = Zel::AttrKind::Coll;')
+                o.append('      a.keyType = "%s";' % a.ktype)
+                o.append('      a.keys = [](Zel::Entity const& e) { return Zel::keyTexts(static_cast<%s const&>(e).%sKeys()); };' % (T, n))
+                o.append('      a.getEntry = [](Zel::Entity const& e, std::string const& k) -> Zel::Ptr<Zel::Entity> { return Zel::constCast<Zel::Entity>(static_cast<%s const&>(e).%s(Zel::parsed<%s>(k))); };' % (T, n, k))
+                o.append('      a.putEntry = [](Zel::Entity& e, std::string const& k, Zel::Ptr<Zel::Entity> const& v) {')
+                o.append('        auto x = Zel::ptrCast<%s>(v);' % e)
+                o.append('        if (!x) throw Zel::ParseError("%s holds %s entries");' % (n, a.vtype))
+                o.append('        if (!(%s == Zel::parsed<%s>(k))) throw Zel::ParseError("the entity\'s key differs from [" + k + "]");' % (self.key_expr(a, 'x'), k))
+                o.append('        static_cast<%s&>(e).%sIs(x);' % (T, n))
+                o.append('      };')
+                o.append('      a.delEntry = [](Zel::Entity& e, std::string const& k) { static_cast<%s&>(e).%sDel(Zel::parsed<%s>(k)); };' % (T, n, k))
+                o.append('      a.del = [](Zel::Entity& e) { static_cast<%s&>(e).%sDelAll(); };' % (T, n))
+            elif a.kind == 'refs':
+                e = self.entity(a.vtype, a.line)
+                k = self.cpp(a.ktype)
+                o.append('      a.kind = Zel::AttrKind::Coll;')
+                o.append('      a.keyType = "%s";' % a.ktype)
+                o.append('      a.keys = [](Zel::Entity const& e) { return Zel::keyTexts(static_cast<%s const&>(e).%sKeys()); };' % (T, n))
+                o.append('      a.getEntry = [](Zel::Entity const& e, std::string const& k) -> Zel::Ptr<Zel::Entity> { return Zel::constCast<Zel::Entity>(static_cast<%s const&>(e).%s(Zel::parsed<%s>(k))); };' % (T, n, k))
+                o.append('      a.putEntry = [](Zel::Entity& e, std::string const& k, Zel::Ptr<Zel::Entity> const& v) {')
+                o.append('        auto x = Zel::ptrCast<%s>(v);' % e)
+                o.append('        if (!x) throw Zel::ParseError("%s holds %s entries");' % (n, a.vtype))
+                o.append('        static_cast<%s&>(e).%sIs(Zel::parsed<%s>(k), x);' % (T, n, k))
+                o.append('      };')
+                o.append('      a.delEntry = [](Zel::Entity& e, std::string const& k) { static_cast<%s&>(e).%sDel(Zel::parsed<%s>(k)); };' % (T, n, k))
+                o.append('      a.del = [](Zel::Entity& e) { static_cast<%s&>(e).%sDelAll(); };' % (T, n))
+                o.append('      a.anyType = false;')
+            elif a.kind == 'map':
+                k, v = self.cpp(a.ktype), self.cpp(a.vtype)
+                o.append('      a.kind = Zel::AttrKind::Map;')
+                o.append('      a.keyType = "%s";' % a.ktype)
+                o.append('      a.keys = [](Zel::Entity const& e) { return Zel::keyTexts(static_cast<%s const&>(e).%sKeys()); };' % (T, n))
+                o.append('      a.hasValue = [](Zel::Entity const& e, std::string const& k) { return static_cast<%s const&>(e).%sHas(Zel::parsed<%s>(k)); };' % (T, n, k))
+                o.append('      a.getValue = [](Zel::Entity const& e, std::string const& k) { return zelgen::text(static_cast<%s const&>(e).%s(Zel::parsed<%s>(k))); };' % (T, n, k))
+                o.append('      a.setValue = [](Zel::Entity& e, std::string const& k, std::string const& t) { static_cast<%s&>(e).%sIs(Zel::parsed<%s>(k), Zel::parsed<%s>(t)); };' % (T, n, k, v))
+                o.append('      a.delEntry = [](Zel::Entity& e, std::string const& k) { static_cast<%s&>(e).%sDel(Zel::parsed<%s>(k)); };' % (T, n, k))
+                o.append('      a.del = [](Zel::Entity& e) { static_cast<%s&>(e).%sDelAll(); };' % (T, n))
+            elif a.kind == 'op':
+                params, const = a.op
+                o.append('      a.kind = Zel::AttrKind::Op;')
+                for pk, pn in params:
+                    o.append('      a.params.push_back("%s");' % pn)
+                o.append('      a.invoke = [](Zel::Entity& e, std::vector<std::string> const& args) -> std::string {')
+                o.append('        if (args.size() != %d) throw Zel::ParseError("%s takes %d argument(s)");' % (len(params), n, len(params)))
+                argv = []
+                for i, (pk, pn) in enumerate(params):
+                    if pk in self.types:
+                        raise Fail('%s: entity parameters of operations are not reflected' % a.line)
+                    argv.append('Zel::parsed<%s>(args[%d])' % (self.cpp(pk), i))
+                call = 'static_cast<%s&>(e).%s(%s)' % (T, n, ', '.join(argv))
+                if a.vtype == 'void':
+                    o.append('        %s;' % call)
+                    o.append('        return "";')
+                elif a.vtype in self.types:
+                    o.append('        auto r = %s;' % call)
+                    o.append('        return r ? zelgen::text(r->name()) : std::string("null");')
+                else:
+                    o.append('        return zelgen::text(%s);' % call)
+                o.append('      };')
+            o.append('      ti->attrs.push_back(a);')
+            o.append('    }')
+        o.append('    return ti;')
+        o.append('  }();')
+        o.append('  return ti;')
+        o.append('}')
+        return '\n'.join(o)
+
+
+def main(argv):
+    if len(argv) < 4:
+        print('usage: zelgen.py OUT.h OUT.cpp DESC.zel...', file=sys.stderr)
+        return 2
+    try:
+        g = Gen(*parse(argv[3:]))
+        h, c = g.header(), g.source(argv[1].split('/')[-1])
+    except Fail as e:
+        print('zelgen: %s' % e, file=sys.stderr)
+        return 1
+    for path, text in ((argv[1], h), (argv[2], c)):
+        try:
+            if open(path).read() == text:
+                continue
+        except OSError:
+            pass
+        open(path, 'w').write(text)
+    return 0
+
+
+if __name__ == '__main__':
+    sys.exit(main(sys.argv))

@@ -1,0 +1,108 @@
+// The recording engine behind the management interface: it writes one
+// journal line per event, keeps the configuration that commits made, and
+// lets the host or a test play the engine's side of queries and callbacks.
+#pragma once
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+#include "rib/Vum.h"
+
+namespace Rib {
+
+class Engine {
+ public:
+  static Engine& instance();
+
+  // Journal.
+  void journal(std::string const& line);
+  std::vector<std::string> const& lines() const { return lines_; }
+  typedef std::function<void(std::string const&)> Listener;
+  void listenerIs(Listener l) { listener_ = std::move(l); }
+
+  // Operations (called by VumOp and VumCommit).
+  void execute(VumOp const& op);
+  void commitAll();
+  void commitOp(VumOp const& op);
+  // String values of these (operation, tag) pairs are secrets: the journal
+  // and the state text print them as "***".
+  void secretIs(std::string const& opName, U32 tag);
+  bool isSecret(std::string const& opName, U32 tag) const;
+
+  // Committed configuration: one line per object, in path-text order.
+  std::vector<std::string> stateLines() const;
+  size_t pendingOps() const { return pending_.size(); }
+
+  // Queries.
+  struct Request {
+    U16 handle;
+    U32 id;
+    std::string vrf;  // empty for a direct request
+    vum_dget_cb_t cb;
+  };
+  void requestAdd(Request r) { requests_.push_back(r); }
+  Request const* request(U16 handle) const;
+  std::vector<Request> const& requests() const { return requests_; }
+  // Delivers an answer; false when no request has that handle.
+  bool answer(U16 handle, std::vector<std::pair<U32, std::string>> const& path,
+              std::vector<std::pair<U32, std::string>> const& values, bool last);
+
+  // Management callbacks by message id; false when none is registered.
+  void callbackIs(U32 id, vum_dput_cb_t cb) { callbacks_[id] = cb; }
+  bool message(U32 id, std::vector<std::pair<U32, std::string>> const& values);
+
+  void notifieeRecordAdd(EngineNotifieeRecord* r) { records_.push_back(r); }
+  size_t notifieeRecords() const { return records_.size(); }
+  bool recordLsa(U32 instance, U32 count);
+  bool recordRux(U32 instance, U32 mono, U32 grace, bool shutdown);
+
+  void numLsaIs(U32 instance, U32 count) { numLsa_[instance] = count; }
+  U32 numLsa(U32 instance) const {
+    auto it = numLsa_.find(instance);
+    return it == numLsa_.end() ? 0 : it->second;
+  }
+
+  // Forgets everything (tests start each case from a clean engine).
+  void reset();
+
+ private:
+  struct Object {
+    std::vector<VumPathElem> path;
+    std::map<U32, std::string> values;
+  };
+  struct Pending {
+    std::vector<VumPathElem> path;
+    std::string name;
+    bool deletion;
+    std::vector<std::pair<U32, std::string>> values;  // tag, text ("" marks a reset)
+    std::vector<U32> resets;
+  };
+  Pending snapshot(VumOp const& op) const;
+  void apply(Pending const& p);
+
+  std::vector<std::string> lines_;
+  Listener listener_;
+  std::vector<Pending> pending_;
+  std::map<std::string, Object> state_;
+  std::set<std::pair<std::string, U32>> secrets_;
+  std::vector<Request> requests_;
+  std::map<U32, vum_dput_cb_t> callbacks_;
+  std::vector<EngineNotifieeRecord*> records_;
+  std::map<U32, U32> numLsa_;
+};
+
+// A plain value list built from tag/value texts (numbers become U32 words,
+// true/false 1/0, quoted text a NUL-terminated string). Keeps the storage.
+class PlainList {
+ public:
+  explicit PlainList(std::vector<std::pair<U32, std::string>> const& values);
+  vum_value_tag_array_t* get() { return reinterpret_cast<vum_value_tag_array_t*>(buf_.data()); }
+
+ private:
+  std::vector<unsigned char> buf_;
+  std::vector<std::unique_ptr<std::string>> strings_;
+  std::vector<std::unique_ptr<U32>> words_;
+};
+
+}  // namespace Rib

@@ -1,0 +1,171 @@
+// The engine's management interface: tagged paths, value lists, operations
+// and commits. Everything executed is recorded by the engine (Engine.h).
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+#include "brelt/Brelt.h"
+#include "zel/Name.h"
+#include "zel/Ptr.h"
+
+// The engine's plain form of a value list: a count, then per entry a tag, a
+// word the plug-in ignores and a pointer to the value. The pointer field is
+// pointer-sized so that the form works on 64-bit builds.
+struct vum_value_tag_t {
+  U32 tag;
+  U32 reserved;
+  void* value;
+};
+struct vum_value_tag_array_t {
+  U32 count;
+  vum_value_tag_t entries[1];  // count entries follow
+};
+std::ostream& operator<<(std::ostream& os, vum_value_tag_array_t const& a);
+std::string vumValueTagArrayText(vum_value_tag_array_t const* a);
+
+namespace Rib {
+
+struct VumPathElem {
+  enum Kind { Bare, U32Key, IpKey, PrefixKey, StringKey } kind = Bare;
+  U32 tag = 0;
+  U32 u32 = 0;
+  Brelt::IpAddr ip;
+  Brelt::Prefix prefix;
+  std::string str;
+  std::string text() const;
+  bool operator==(VumPathElem const& o) const;
+};
+
+class VumTagArray : public Zel::PtrInterface {
+ public:
+  static Zel::Ptr<VumTagArray> VumTagArrayIs() { return new VumTagArray(); }
+  void doPushPath(U32 tag);
+  void doPushU32(U32 tag, U32 key);
+  void doPushIpAddr(U32 tag, Brelt::IpAddr key);
+  void doPushPrefix(U32 tag, Brelt::Prefix key);
+  void doPushString(U32 tag, Zel::String8 const& key);
+  std::vector<VumPathElem> const& elements() const { return elems_; }
+  Zel::Ptr<VumTagArray> copy() const;
+  std::string text() const;
+
+ private:
+  std::vector<VumPathElem> elems_;
+};
+
+struct VumValue {
+  enum Kind { U32V, FlagV, StringV, IpV, PrefixV, PrefixLenV, PrefixMaskV, ScalarV, ResetV } kind;
+  U32 tag = 0;
+  U32 tag2 = 0;  // second tag of the prefix forms
+  U32 u32 = 0;
+  std::string str;
+  Brelt::IpAddr ip;
+  Brelt::Prefix prefix;
+  std::vector<U32> words;
+  std::string text(bool maskStrings = false) const;
+};
+
+class VumValueTagArray : public Zel::PtrInterface {
+ public:
+  static Zel::Ptr<VumValueTagArray> VumValueTagArrayIs() { return new VumValueTagArray(); }
+  void doPushU32(U32 tag, U32 v);
+  void doPushFlag(U32 tag, bool v);
+  void doPushString(U32 tag, Zel::String8 const& v);
+  void doPushIpAddr(U32 tag, Brelt::IpAddr v);
+  void doPushPrefix(U32 tag1, U32 tag2, Brelt::Prefix p);
+  void doPushPrefixLen(U32 tag1, U32 tag2, Brelt::Prefix p);
+  void doPushPrefixMask(U32 tag1, U32 tag2, Brelt::Prefix p);
+  void doPushScalar(U32 tag, U32 n, U32 const* words);
+  void doPushReset(U32 tag);
+  std::vector<VumValue> const& values() const { return values_; }
+  // The plain form, rebuilt on demand; valid until the next push.
+  vum_value_tag_array_t* plain();
+
+ private:
+  std::vector<VumValue> values_;
+  std::vector<unsigned char> plainBuf_;
+  std::vector<std::unique_ptr<std::string>> plainStrings_;
+  std::vector<U32> plainWords_;
+};
+
+struct VumValueTagArrayAccessor {
+  static vum_value_tag_array_t* get(Zel::Ptr<VumValueTagArray> const& list) {
+    return list ? list->plain() : nullptr;
+  }
+};
+
+struct VumSet {
+  VumValue value;
+  VumValue dflt;
+};
+
+class VumOp : public Zel::PtrInterface {
+ public:
+  static Zel::Ptr<VumOp> VumOpIs(Zel::Name const& name, Zel::Ptr<VumTagArray> const& path) {
+    return new VumOp(name, path);
+  }
+  void doSetU32(U32 tag, U32 v, U32 dflt);
+  void doSetFlag(U32 tag, bool v, bool dflt);
+  void doSetString(U32 tag, Zel::String8 const& v, Zel::String8 const& dflt);
+  void doSetIpAddr(U32 tag, Brelt::IpAddr v, Brelt::IpAddr dflt);
+  void valueIs(Zel::Ptr<VumValueTagArray> const& list) { list_ = list; }
+  void deletionIs(bool d) { deletion_ = d; }
+  bool deletion() const { return deletion_; }
+  void doExecute();
+  void doCommit();
+
+  Zel::Name const& name() const { return name_; }
+  Zel::Ptr<VumTagArray> const& path() const { return path_; }
+  Zel::Ptr<VumValueTagArray> const& value() const { return list_; }
+  std::vector<VumSet> const& sets() const { return sets_; }
+
+ private:
+  VumOp(Zel::Name name, Zel::Ptr<VumTagArray> path) : name_(std::move(name)), path_(std::move(path)) {}
+  Zel::Name name_;
+  Zel::Ptr<VumTagArray> path_;
+  Zel::Ptr<VumValueTagArray> list_;
+  std::vector<VumSet> sets_;
+  bool deletion_ = false;
+};
+
+struct VumCommit {
+  static void doCommit();
+};
+
+// Per-instance engine tracing tables.
+struct TraceFacilityEntry {
+  Zel::String8 name;
+  U32 number;
+};
+struct PktTraceFacilityEntry {
+  Zel::String8 name;
+  U32 first;
+  U32 second;
+};
+void tracingInstantiate(Zel::Ptr<VumTagArray> const& path, Zel::String8 const& name,
+                        TraceFacilityEntry const* table, PktTraceFacilityEntry const* pktTable);
+void tracingDelete(Zel::Ptr<VumTagArray> const& path, Zel::String8 const& name,
+                   TraceFacilityEntry const* table, PktTraceFacilityEntry const* pktTable);
+
+}  // namespace Rib
+
+
+// Plain functions of the engine.
+extern "C++" {
+typedef int (*vum_dget_cb_t)(void* task, U16 handle, vum_value_tag_array_t* path,
+                             vum_value_tag_array_t* values, int status, int last);
+typedef int (*vum_dput_cb_t)(vum_value_tag_array_t* values);
+extern void* fwk_task;
+void* vum_dget(void* task, int kind, U16 handle, U32 id, vum_value_tag_array_t* request,
+               vum_dget_cb_t cb, int a, int b);
+int vum_dget_relay(int a, int kind, U16 handle, U32 id, vum_value_tag_array_t* request,
+                   vum_dget_cb_t cb, char const* vrf);
+int vum_dput_register_cb(U32 id, vum_dput_cb_t cb);
+// Four pointer-sized words; the engine calls words 2 and 3.
+struct EngineNotifieeRecord {
+  void* word[4];
+};
+typedef void (*nospf_numlsa_cb_t)(u_int instance, U32 count);
+typedef void (*nospf_rux_cb_t)(u_int instance, U32 mono, U32 grace, bool shutdown);
+void nospf_register_notifiee(EngineNotifieeRecord* record);
+U32 nospf_get_num_lsa(U32 instance);
+}

@@ -1,0 +1,86 @@
+// Type registry: how the host creates entities of a named type, sets their
+// attributes by name and invokes operations by name, all through text.
+#pragma once
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+#include "zel/Entity.h"
+#include "zel/Value.h"
+
+namespace Zel {
+
+enum class AttrKind { Scalar, Ref, Coll, Map, Op };
+
+struct AttrInfo {
+  std::string name;
+  AttrKind kind = AttrKind::Scalar;
+  AttributeId id = 0;
+  std::string valueType;  // value kind, or the entity type of a Ref/Coll
+  std::string keyType;    // Coll/Map
+  bool anyType = false;   // a Coll whose entries may be of any entity type
+  // Scalar and Map values as text.
+  std::function<std::string(Entity const&)> get;
+  std::function<void(Entity&, std::string const&)> set;
+  std::function<void(Entity&)> del;
+  // Ref: the entity held, or put one (type-checked).
+  std::function<Ptr<Entity>(Entity const&)> getRef;
+  std::function<void(Entity&, Ptr<Entity> const&)> setRef;
+  // Coll and Map, by key text.
+  std::function<std::vector<std::string>(Entity const&)> keys;
+  std::function<Ptr<Entity>(Entity const&, std::string const&)> getEntry;
+  std::function<void(Entity&, std::string const&, Ptr<Entity> const&)> putEntry;
+  std::function<std::string(Entity const&, std::string const&)> getValue;
+  std::function<bool(Entity const&, std::string const&)> hasValue;
+  std::function<void(Entity&, std::string const&, std::string const&)> setValue;
+  std::function<void(Entity&, std::string const&)> delEntry;
+  // Op: arguments as text; returns the result as text ("" for none).
+  std::vector<std::string> params;
+  std::function<std::string(Entity&, std::vector<std::string> const&)> invoke;
+};
+
+struct FieldInfo {
+  std::string name;
+  std::string kind;
+};
+
+struct TypeInfo {
+  std::string name;
+  std::vector<std::string> keyFields;
+  std::vector<AttrInfo> attrs;
+  // A new standalone entity; keyText is the key for keyed types.
+  std::function<Ptr<Entity>(std::string const& name, std::string const& keyText)> create;
+  bool pluginType = false;
+
+  AttrInfo const* attr(std::string const& n) const {
+    for (auto const& a : attrs) if (a.name == n) return &a;
+    return nullptr;
+  }
+  AttrInfo const* attrById(AttributeId id) const {
+    for (auto const& a : attrs) if (a.id == id) return &a;
+    return nullptr;
+  }
+};
+
+// Composite value types, for --types.
+struct StructInfo {
+  std::string name;
+  std::vector<FieldInfo> fields;
+};
+
+void typeRegister(TypeInfo const* t);
+void typeUnregister(TypeInfo const* t);
+TypeInfo const* typeLookup(std::string const& name);
+std::vector<TypeInfo const*> types();
+void structRegister(StructInfo const* s);
+std::vector<StructInfo const*> structs();
+
+// Text helpers for generated and hand-written reflection.
+template <class T>
+std::vector<std::string> keyTexts(std::vector<T> const& ks) {
+  std::vector<std::string> out;
+  for (auto const& k : ks) out.push_back(valueText(k));
+  return out;
+}
+
+}  // namespace Zel

@@ -1,0 +1,180 @@
+#include "zel/Value.h"
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+#include <sstream>
+
+namespace Zel {
+
+std::string quoted(std::string const& s) {
+  std::string out = "\"";
+  for (char c : s) {
+    if (c == '"' || c == '\\') out += '\\';
+    out += c;
+  }
+  return out + "\"";
+}
+
+std::string unquoted(std::string const& s) {
+  if (s.size() < 2 || s.front() != '"') return s;
+  if (s.back() != '"') throw ParseError("unterminated string " + s);
+  std::string out;
+  for (size_t i = 1; i + 1 < s.size(); ++i) {
+    if (s[i] == '\\' && i + 2 < s.size()) ++i;
+    out += s[i];
+  }
+  return out;
+}
+
+// Scans one word starting at i: a quoted string, a {...} group, or a run
+// of non-blank characters (which may itself contain quoted parts).
+static size_t scanWord(std::string const& s, size_t i, std::string& out) {
+  size_t start = i;
+  int depth = 0;
+  bool inQuote = false;
+  for (; i < s.size(); ++i) {
+    char c = s[i];
+    if (inQuote) {
+      if (c == '\\') { ++i; continue; }
+      if (c == '"') inQuote = false;
+      continue;
+    }
+    if (c == '"') { inQuote = true; continue; }
+    if (c == '{') ++depth;
+    else if (c == '}') { if (--depth < 0) throw ParseError("unbalanced } in " + s); }
+    else if ((c == ' ' || c == '\t') && depth == 0) break;
+  }
+  if (inQuote) throw ParseError("unterminated string in " + s);
+  if (depth != 0) throw ParseError("unbalanced { in " + s);
+  out = s.substr(start, i - start);
+  return i;
+}
+
+std::vector<std::string> splitWords(std::string const& line) {
+  std::vector<std::string> out;
+  size_t i = 0;
+  while (i < line.size()) {
+    if (line[i] == ' ' || line[i] == '\t') { ++i; continue; }
+    std::string w;
+    i = scanWord(line, i, w);
+    out.push_back(w);
+  }
+  return out;
+}
+
+std::vector<std::pair<std::string, std::string>> parseFields(std::string const& text) {
+  if (text.size() < 2 || text.front() != '{' || text.back() != '}')
+    throw ParseError("expected {field=VALUE ...}, got " + text);
+  std::vector<std::pair<std::string, std::string>> out;
+  for (auto const& w : splitWords(text.substr(1, text.size() - 2))) {
+    auto eq = w.find('=');
+    if (eq == std::string::npos || eq == 0) throw ParseError("expected field=VALUE, got " + w);
+    out.emplace_back(w.substr(0, eq), w.substr(eq + 1));
+  }
+  return out;
+}
+
+std::vector<std::string> splitKey(std::string const& key) {
+  std::vector<std::string> out;
+  std::string cur;
+  bool inQuote = false;
+  for (size_t i = 0; i < key.size(); ++i) {
+    char c = key[i];
+    if (inQuote && c == '\\' && i + 1 < key.size()) { cur += c; cur += key[++i]; continue; }
+    if (c == '"') inQuote = !inQuote;
+    if (c == ',' && !inQuote) { out.push_back(cur); cur.clear(); continue; }
+    cur += c;
+  }
+  out.push_back(cur);
+  return out;
+}
+
+std::string valueText(bool v) { return v ? "true" : "false"; }
+std::string valueText(U8 v) { return std::to_string(v); }
+std::string valueText(U16 v) { return std::to_string(v); }
+std::string valueText(U32 v) { return std::to_string(v); }
+std::string valueText(U64 v) { return std::to_string(v); }
+std::string valueText(S32 v) { return std::to_string(v); }
+std::string valueText(S64 v) { return std::to_string(v); }
+std::string valueText(double v) {
+  if (std::isinf(v)) return v > 0 ? "inf" : "-inf";
+  std::ostringstream os;
+  os.precision(12);
+  os << v;
+  return os.str();
+}
+std::string valueText(Name const& v) { return quoted(v.stringValue()); }
+std::string valueText(String8 const& v) { return quoted(v.stringValue()); }
+std::string valueText(Brelt::IpAddr const& v) { return v.stringValue(); }
+std::string valueText(Brelt::Prefix const& v) { return v.stringValue(); }
+std::string valueText(Brelt::IpGenPrefix const& v) { return v.stringValue(); }
+std::string valueText(Brelt::IntfId const& v) { return quoted(v.stringValue()); }
+std::string valueText(L3::VrfName const& v) { return quoted(v.stringValue()); }
+
+static std::string const& numberText(std::string const& t) {
+  if (t.empty()) throw ParseError("empty value");
+  return t;
+}
+
+template <class T>
+static void parseUnsigned(std::string const& t, T& v) {
+  numberText(t);
+  if (t[0] == '-' || t[0] == '+') throw ParseError("not an unsigned number: " + t);
+  char* end = nullptr;
+  errno = 0;
+  unsigned long long x = std::strtoull(t.c_str(), &end, 0);
+  if (*end || errno == ERANGE || x > std::numeric_limits<T>::max())
+    throw ParseError("not an unsigned number in range: " + t);
+  v = static_cast<T>(x);
+}
+template <class T>
+static void parseSigned(std::string const& t, T& v) {
+  numberText(t);
+  char* end = nullptr;
+  errno = 0;
+  long long x = std::strtoll(t.c_str(), &end, 0);
+  if (*end || errno == ERANGE || x > std::numeric_limits<T>::max() || x < std::numeric_limits<T>::min())
+    throw ParseError("not a number in range: " + t);
+  v = static_cast<T>(x);
+}
+
+void parseValue(std::string const& t, bool& v) {
+  if (t == "true") v = true;
+  else if (t == "false") v = false;
+  else throw ParseError("expected true or false, got " + t);
+}
+void parseValue(std::string const& t, U8& v) { parseUnsigned(t, v); }
+void parseValue(std::string const& t, U16& v) { parseUnsigned(t, v); }
+void parseValue(std::string const& t, U32& v) { parseUnsigned(t, v); }
+void parseValue(std::string const& t, U64& v) { parseUnsigned(t, v); }
+void parseValue(std::string const& t, S32& v) { parseSigned(t, v); }
+void parseValue(std::string const& t, S64& v) { parseSigned(t, v); }
+void parseValue(std::string const& t, double& v) {
+  numberText(t);
+  if (t == "inf" || t == "+inf") { v = std::numeric_limits<double>::infinity(); return; }
+  if (t == "-inf") { v = -std::numeric_limits<double>::infinity(); return; }
+  if (t == "nan") { v = std::numeric_limits<double>::quiet_NaN(); return; }
+  char* end = nullptr;
+  v = std::strtod(t.c_str(), &end);
+  if (*end) throw ParseError("not a number: " + t);
+}
+static std::string word(std::string const& t) {
+  if (!t.empty() && t.front() == '{') throw ParseError("expected a name, got " + t);
+  return unquoted(t);
+}
+void parseValue(std::string const& t, Name& v) { v = Name(word(t)); }
+void parseValue(std::string const& t, String8& v) { v = String8(word(t)); }
+void parseValue(std::string const& t, Brelt::IpAddr& v) {
+  if (!Brelt::IpAddr::parse(t, v)) throw ParseError("not an IPv4 address: " + t);
+}
+void parseValue(std::string const& t, Brelt::Prefix& v) {
+  if (!Brelt::Prefix::parse(t, v)) throw ParseError("not a prefix: " + t);
+}
+void parseValue(std::string const& t, Brelt::IpGenPrefix& v) {
+  if (!Brelt::IpGenPrefix::parse(t, v)) throw ParseError("not a prefix: " + t);
+}
+void parseValue(std::string const& t, Brelt::IntfId& v) { v = Brelt::IntfId(word(t)); }
+void parseValue(std::string const& t, L3::VrfName& v) { v = L3::VrfName(word(t)); }
+
+}  // namespace Zel

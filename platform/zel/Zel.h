@@ -1,0 +1,16 @@
+// The entity framework, as one include.
+#pragma once
+#include "brelt/Brelt.h"
+#include "l3/VrfName.h"
+#include "zel/Activity.h"
+#include "zel/Clock.h"
+#include "zel/Dir.h"
+#include "zel/Entity.h"
+#include "zel/Exception.h"
+#include "zel/HashMap.h"
+#include "zel/Log.h"
+#include "zel/Name.h"
+#include "zel/Ptr.h"
+#include "zel/Reflect.h"
+#include "zel/Trace.h"
+#include "zel/Value.h"
