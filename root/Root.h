@@ -1,0 +1,132 @@
+// The library's root entity: the agent mounts the inputs on it and invokes
+// its three operations by name; it owns the four long-lived objects.
+#pragma once
+#include "types/Entities.h"
+#include "zel/Zel.h"
+
+namespace Korvel {
+
+class OspfConfigSm;
+class OspfMaxLsaSmCreator;
+class OspfNotifiee;
+class OspfClearSm;
+
+class Root : public Zel::Entity {
+ public:
+  // Attribute ids, in declaration order.
+  enum : Zel::AttributeId {
+    idConfig = 1, idStatus, idShutdown, idOspfConfigSm, idRoutingConfig, idRoutingHwStatus,
+    idAllVrfStatusLocal, idAllVrfVumStatusLocal, idRoutingVrfConfigDir, idRibReadyVrfConfigDir,
+    idRibReadyVrfStatusDir, idLdpConfigColl, idOspfMaxLsaSmCreator, idAllKernelIntfDir, idIpConfig,
+    idIpStatus, idHandleInitialized, idOspfNotifiee, idHandleOspfNotifiee, idClearRequestNode,
+    idClearResponseNode, idClearSm, idHandleClearSm,
+  };
+
+  explicit Root(Zel::Name const& name);
+  ~Root() override;
+  Zel::TypeInfo const* fwkType() const override;
+  std::string attributeString(Zel::AttributeId id) const override;
+  void zeroReferencesIs(bool z) override;
+
+  // Inputs.
+  Zel::Ptr<Routing::Ospf::Config const> config() const { return config_; }
+  Zel::Ptr<Routing::Ospf::Status> status() const { return status_; }
+  Zel::Ptr<Routing::Ospf::Shutdown> shutdown() const { return shutdown_; }
+  Zel::Ptr<Routing::Config const> routingConfig() const { return routingConfig_; }
+  Zel::Ptr<Routing::Hardware::Status const> routingHwStatus() const { return routingHwStatus_; }
+  Zel::Ptr<Ip::AllVrfStatusLocal const> allVrfStatusLocal() const { return allVrfStatusLocal_; }
+  Zel::Ptr<Ip::AllVrfVumRelayStatusLocal const> allVrfVumStatusLocal() const { return allVrfVumStatusLocal_; }
+  Zel::Ptr<Routing::VrfConfigDir const> routingVrfConfigDir() const { return routingVrfConfigDir_; }
+  Zel::Ptr<TriskReady::VrfConfigDir> ribReadyVrfConfigDir() const { return ribReadyVrfConfigDir_; }
+  Zel::Ptr<Zel::Dir const> ribReadyVrfStatusDir() const { return ribReadyVrfStatusDir_; }
+  Zel::Ptr<Ldp::LdpConfigColl const> ldpConfigColl() const { return ldpConfigColl_; }
+  Zel::Ptr<Interface::IntfStatusIndexDir const> allKernelIntfDir() const { return allKernelIntfDir_; }
+  Zel::Ptr<Ip::Config const> ipConfig() const { return ipConfig_; }
+  Zel::Ptr<Ip::Status const> ipStatus() const { return ipStatus_; }
+  Zel::Ptr<Routing::Ospf::ClearRequestNode> clearRequestNode() const { return clearRequestNode_; }
+  Zel::Ptr<Routing::Ospf::ClearResponseNode> clearResponseNode() const { return clearResponseNode_; }
+
+  void configIs(Zel::Ptr<Routing::Ospf::Config const> const& v);
+  void statusIs(Zel::Ptr<Routing::Ospf::Status> const& v);
+  void shutdownIs(Zel::Ptr<Routing::Ospf::Shutdown> const& v);
+  void routingConfigIs(Zel::Ptr<Routing::Config const> const& v);
+  void routingHwStatusIs(Zel::Ptr<Routing::Hardware::Status const> const& v);
+  void allVrfStatusLocalIs(Zel::Ptr<Ip::AllVrfStatusLocal const> const& v);
+  void allVrfVumStatusLocalIs(Zel::Ptr<Ip::AllVrfVumRelayStatusLocal const> const& v);
+  void routingVrfConfigDirIs(Zel::Ptr<Routing::VrfConfigDir const> const& v);
+  void ribReadyVrfConfigDirIs(Zel::Ptr<TriskReady::VrfConfigDir> const& v);
+  void ribReadyVrfStatusDirIs(Zel::Ptr<Zel::Dir const> const& v);
+  void ldpConfigCollIs(Zel::Ptr<Ldp::LdpConfigColl const> const& v);
+  void allKernelIntfDirIs(Zel::Ptr<Interface::IntfStatusIndexDir const> const& v);
+  void ipConfigIs(Zel::Ptr<Ip::Config const> const& v);
+  void ipStatusIs(Zel::Ptr<Ip::Status const> const& v);
+  void clearRequestNodeIs(Zel::Ptr<Routing::Ospf::ClearRequestNode> const& v);
+  void clearResponseNodeIs(Zel::Ptr<Routing::Ospf::ClearResponseNode> const& v);
+
+  // Owned objects.
+  Zel::Ptr<OspfConfigSm> ospfConfigSm() const;
+  Zel::Ptr<OspfMaxLsaSmCreator> ospfMaxLsaSmCreator() const;
+  Zel::Ptr<OspfNotifiee> ospfNotifiee() const;
+  Zel::Ptr<OspfClearSm> clearSm() const;
+
+  Zel::Ptr<OspfConfigSm> ospfConfigSmIs(
+      Zel::Ptr<Routing::Ospf::Status> const& status, Zel::Ptr<Routing::Ospf::Shutdown> const& shutdown,
+      Zel::Ptr<Routing::Ospf::Config const> const& config, Zel::Ptr<Ip::Status const> const& ipStatus,
+      Zel::Ptr<Routing::Config const> const& routingConfig,
+      Zel::Ptr<Routing::Hardware::Status const> const& routingHwStatus,
+      Zel::Ptr<Routing::VrfConfigDir const> const& routingVrfConfigDir,
+      Zel::Ptr<TriskReady::VrfConfigDir> const& ribReadyVrfConfigDir,
+      Zel::Ptr<Zel::Dir const> const& ribReadyVrfStatusDir,
+      Zel::Ptr<Interface::IntfStatusIndexDir const> const& allKernelIntfDir,
+      Zel::Ptr<Ip::AllVrfStatusLocal const> const& allVrfStatusLocal,
+      Zel::Ptr<Ip::AllVrfVumRelayStatusLocal const> const& allVrfVumStatusLocal);
+  Zel::Ptr<OspfMaxLsaSmCreator> ospfMaxLsaSmCreatorIs(
+      Zel::Ptr<Routing::Ospf::Status> const& status, Zel::Ptr<Routing::Ospf::Config const> const& config,
+      Zel::Ptr<Ip::AllVrfVumRelayStatusLocal const> const& allVrfVumStatusLocal);
+  Zel::Ptr<OspfNotifiee> ospfNotifieeIs();
+  Zel::Ptr<OspfClearSm> clearSmIs(Zel::Ptr<Zel::ActivityConfig> const& activity,
+                                  Zel::Ptr<Routing::Ospf::ClearRequestNode> const& clearRequestNode,
+                                  Zel::Ptr<Routing::Ospf::ClearResponseNode> const& clearResponseNode);
+  Zel::Ptr<OspfConfigSm> ospfConfigSmDel();
+  Zel::Ptr<OspfMaxLsaSmCreator> ospfMaxLsaSmCreatorDel();
+  Zel::Ptr<OspfNotifiee> ospfNotifieeDel();
+  Zel::Ptr<OspfClearSm> clearSmDel();
+
+  // Operations.
+  void handleInitialized();
+  void handleOspfNotifiee();
+  void handleClearSm();
+
+  class NotifieeConst;
+  class Notifiee;
+
+ private:
+  Zel::Ptr<Routing::Ospf::Config const> config_;
+  Zel::Ptr<Routing::Ospf::Status> status_;
+  Zel::Ptr<Routing::Ospf::Shutdown> shutdown_;
+  Zel::Ptr<OspfConfigSm> ospfConfigSm_;
+  Zel::Ptr<Routing::Config const> routingConfig_;
+  Zel::Ptr<Routing::Hardware::Status const> routingHwStatus_;
+  Zel::Ptr<Ip::AllVrfStatusLocal const> allVrfStatusLocal_;
+  Zel::Ptr<Ip::AllVrfVumRelayStatusLocal const> allVrfVumStatusLocal_;
+  Zel::Ptr<Routing::VrfConfigDir const> routingVrfConfigDir_;
+  Zel::Ptr<TriskReady::VrfConfigDir> ribReadyVrfConfigDir_;
+  Zel::Ptr<Zel::Dir const> ribReadyVrfStatusDir_;
+  Zel::Ptr<Ldp::LdpConfigColl const> ldpConfigColl_;
+  Zel::Ptr<OspfMaxLsaSmCreator> ospfMaxLsaSmCreator_;
+  Zel::Ptr<Interface::IntfStatusIndexDir const> allKernelIntfDir_;
+  Zel::Ptr<Ip::Config const> ipConfig_;
+  Zel::Ptr<Ip::Status const> ipStatus_;
+  Zel::Ptr<OspfNotifiee> ospfNotifiee_;
+  Zel::Ptr<Routing::Ospf::ClearRequestNode> clearRequestNode_;
+  Zel::Ptr<Routing::Ospf::ClearResponseNode> clearResponseNode_;
+  Zel::Ptr<OspfClearSm> clearSm_;
+};
+
+Zel::Ptr<Root> rootFactory(Zel::Name const& name);
+
+// The root that last ran its start-up or clear handling; engine callbacks
+// and reactors of other subsystems reach root inputs through it.
+extern Zel::Ptr<Root> ospfRoot;
+
+}  // namespace Korvel

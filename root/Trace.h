@@ -1,0 +1,24 @@
+// The library's trace points. The text is built only when the facility has
+// the level on or a coverage stream is attached.
+#pragma once
+#include <sstream>
+#include "zel/Zel.h"
+
+namespace Korvel {
+
+Zel::TraceHandle& _defaultTraceHandle();
+
+}  // namespace Korvel
+
+#define KORVEL_TRACE(level, expr)                                                          \
+  do {                                                                                     \
+    Zel::TraceFacility* korvelFacility_ = ::Korvel::_defaultTraceHandle().facility();     \
+    bool korvelEnabled_ = korvelFacility_->enabled(level);                                 \
+    if (korvelEnabled_ || Zel::coverageStream_) {                                          \
+      std::ostringstream korvelText_;                                                      \
+      korvelText_.precision(12);                                                           \
+      korvelText_ << expr;                                                                 \
+      Zel::traceHelper(korvelFacility_, "<unknown>", korvelText_.str(), level,             \
+                       korvelEnabled_, "Korvel", __LINE__, __func__);                      \
+    }                                                                                      \
+  } while (0)
