@@ -43,7 +43,7 @@ void Dir::entityRefDelAll() {
 static TypeInfo makeDirType() {
   TypeInfo t;
   t.name = "Zel::Dir";
-  t.create = [](std::string const& name, std::string const&) -> Ptr<Entity> { return Dir::DirIs(Name(name)); };
+  t.create = [](std::string const& name, std::string const&) -> Ptr<PtrInterface> { return Dir::DirIs(Name(name)); };
   AttrInfo a;
   a.name = "entityRef";
   a.kind = AttrKind::Coll;
@@ -51,18 +51,20 @@ static TypeInfo makeDirType() {
   a.valueType = "Zel::Entity";
   a.keyType = "Name";
   a.anyType = true;
-  a.keys = [](Entity const& e) {
+  a.keys = [](PtrInterface const& e) {
     std::vector<std::string> out;
     for (auto it = static_cast<Dir const&>(e).entityRefIteratorConst(); it; ++it) out.push_back(valueText(it.key()));
     return out;
   };
-  a.getEntry = [](Entity const& e, std::string const& k) {
-    return constCast<Entity>(static_cast<Dir const&>(e).entityRef(parsed<Name>(k)));
+  a.getEntry = [](PtrInterface const& e, std::string const& k) {
+    return constCast<PtrInterface>(Ptr<PtrInterface const>(static_cast<Dir const&>(e).entityRef(parsed<Name>(k))));
   };
-  a.putEntry = [](Entity& e, std::string const& k, Ptr<Entity> const& v) {
-    static_cast<Dir&>(e).entityRefIs(parsed<Name>(k), v);
+  a.putEntry = [](PtrInterface& e, std::string const& k, Ptr<PtrInterface> const& v) {
+    auto x = ptrCast<Entity>(v);
+    if (v && !x) throw ParseError("a directory holds entities");
+    static_cast<Dir&>(e).entityRefIs(parsed<Name>(k), x);
   };
-  a.delEntry = [](Entity& e, std::string const& k) { static_cast<Dir&>(e).entityRefDel(parsed<Name>(k)); };
+  a.delEntry = [](PtrInterface& e, std::string const& k) { static_cast<Dir&>(e).entityRefDel(parsed<Name>(k)); };
   t.attrs.push_back(a);
   return t;
 }

@@ -25,7 +25,7 @@ class Entity : public PtrInterface {
   explicit Entity(Name name = Name()) : name_(std::move(name)) {}
   ~Entity() override;
   Name name() const { return name_; }
-  virtual TypeInfo const* fwkType() const { return nullptr; }
+  TypeInfo const* fwkType() const override { return nullptr; }
   // The name of the attribute with that id, or "" for an unknown id.
   virtual std::string attributeString(AttributeId id) const;
   U32 changeCount() const { return changeCount_; }

@@ -7,6 +7,8 @@
 
 namespace Zel {
 
+struct TypeInfo;
+
 class PtrInterface {
  public:
   PtrInterface() = default;
@@ -28,6 +30,8 @@ class PtrInterface {
   }
   // Hook for the last reference going; entities pass it on to their notifiees.
   virtual void zeroReferencesIs(bool) {}
+  // Type reflection for the agent; null for objects the host cannot inspect.
+  virtual TypeInfo const* fwkType() const { return nullptr; }
 
  private:
   static constexpr uint32_t kMark = 0x80000000u;

@@ -12,6 +12,13 @@ namespace Zel {
 
 enum class AttrKind { Scalar, Ref, Coll, Map, Op };
 
+// An operation's argument: its text, and the object it names when the
+// caller wrote a reference (@NAME).
+struct OpArg {
+  std::string text;
+  Ptr<PtrInterface> ref;
+};
+
 struct AttrInfo {
   std::string name;
   AttrKind kind = AttrKind::Scalar;
@@ -20,23 +27,23 @@ struct AttrInfo {
   std::string keyType;    // Coll/Map
   bool anyType = false;   // a Coll whose entries may be of any entity type
   // Scalar and Map values as text.
-  std::function<std::string(Entity const&)> get;
-  std::function<void(Entity&, std::string const&)> set;
-  std::function<void(Entity&)> del;
+  std::function<std::string(PtrInterface const&)> get;
+  std::function<void(PtrInterface&, std::string const&)> set;
+  std::function<void(PtrInterface&)> del;
   // Ref: the entity held, or put one (type-checked).
-  std::function<Ptr<Entity>(Entity const&)> getRef;
-  std::function<void(Entity&, Ptr<Entity> const&)> setRef;
+  std::function<Ptr<PtrInterface>(PtrInterface const&)> getRef;
+  std::function<void(PtrInterface&, Ptr<PtrInterface> const&)> setRef;
   // Coll and Map, by key text.
-  std::function<std::vector<std::string>(Entity const&)> keys;
-  std::function<Ptr<Entity>(Entity const&, std::string const&)> getEntry;
-  std::function<void(Entity&, std::string const&, Ptr<Entity> const&)> putEntry;
-  std::function<std::string(Entity const&, std::string const&)> getValue;
-  std::function<bool(Entity const&, std::string const&)> hasValue;
-  std::function<void(Entity&, std::string const&, std::string const&)> setValue;
-  std::function<void(Entity&, std::string const&)> delEntry;
-  // Op: arguments as text; returns the result as text ("" for none).
+  std::function<std::vector<std::string>(PtrInterface const&)> keys;
+  std::function<Ptr<PtrInterface>(PtrInterface const&, std::string const&)> getEntry;
+  std::function<void(PtrInterface&, std::string const&, Ptr<PtrInterface> const&)> putEntry;
+  std::function<std::string(PtrInterface const&, std::string const&)> getValue;
+  std::function<bool(PtrInterface const&, std::string const&)> hasValue;
+  std::function<void(PtrInterface&, std::string const&, std::string const&)> setValue;
+  std::function<void(PtrInterface&, std::string const&)> delEntry;
+  // Op: returns the result as text ("" for none).
   std::vector<std::string> params;
-  std::function<std::string(Entity&, std::vector<std::string> const&)> invoke;
+  std::function<std::string(PtrInterface&, std::vector<OpArg> const&)> invoke;
 };
 
 struct FieldInfo {
@@ -49,7 +56,7 @@ struct TypeInfo {
   std::vector<std::string> keyFields;
   std::vector<AttrInfo> attrs;
   // A new standalone entity; keyText is the key for keyed types.
-  std::function<Ptr<Entity>(std::string const& name, std::string const& keyText)> create;
+  std::function<Ptr<PtrInterface>(std::string const& name, std::string const& keyText)> create;
   bool pluginType = false;
 
   AttrInfo const* attr(std::string const& n) const {
