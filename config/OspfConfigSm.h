@@ -1,6 +1,8 @@
-// The configuration state machine. (Being built out: this declares what the
-// root relies on.)
+// The configuration state machine: it holds every configuration-side reactor
+// and the shared collections through which they cooperate. Each nested
+// reactor class is defined in the header of the subsystem that owns it.
 #pragma once
+#include "rib/Vum.h"
 #include "types/Entities.h"
 #include "zel/Zel.h"
 
@@ -8,6 +10,34 @@ namespace Korvel {
 
 class OspfConfigSm : public Zel::PtrInterface {
  public:
+  // Single-input reactors.
+  class ZelStatus;
+  class ZelShutdown;
+  class ZelConfig;
+  class ZelIpStatus;
+  class ZelRoutingConfig;
+  class ZelRoutingHwStatus;
+  // Readiness mirrors.
+  class ZelRibReadyVrfConfigDir;
+  class ZelRibReadyVrfStatusDir;
+  class ZelRibReadyVrfConfig;
+  class ZelRibReadyVrfStatus;
+  // Instance registry.
+  class ZelMirrorConfig;
+  class ZelInstanceConfig;
+  class ZelLdpConfigColl;
+  // Interface tracking.
+  class ZelAllKernelIntfDir;
+  class ZelAllVrfStatusLocal;
+  class ZelAllVrfVumStatusLocal;
+  class ZelVrfVumStatusLocal;
+  class ZelIpIntfStatus;
+  // Interface reactors.
+  class ZelIntfConfig;
+  class ZelLdpIntfConfig;
+
+  typedef Zel::Ptr<Routing::Ospf::InstanceConfig const> InstanceConfigPtr;
+
   static Zel::Ptr<OspfConfigSm> OspfConfigSmIs(
       Zel::Ptr<Routing::Ospf::Status> const& status, Zel::Ptr<Routing::Ospf::Shutdown> const& shutdown,
       Zel::Ptr<Routing::Ospf::Config const> const& config, Zel::Ptr<Ip::Status const> const& ipStatus,
@@ -21,28 +51,265 @@ class OspfConfigSm : public Zel::PtrInterface {
       Zel::Ptr<Ip::AllVrfVumRelayStatusLocal const> const& allVrfVumStatusLocal);
 
   virtual void hasNotificationActiveIs(bool on);
+  bool hasNotificationActive() const { return notificationActive_; }
+  Zel::TypeInfo const* fwkType() const override;
+  ~OspfConfigSm() override;
   virtual void zelDoZombieReactors(bool mark);
 
-  // The entity each single-input reactor follows (null without a reactor),
-  // and the directory held without one: what the root's keep rule compares.
+  // ---- Single inputs: the entity each reactor follows (null without one).
   Zel::Ptr<Routing::Ospf::Status const> status() const;
   Zel::Ptr<Routing::Ospf::Shutdown const> shutdown() const;
   Zel::Ptr<Routing::Ospf::Config const> config() const;
   Zel::Ptr<Ip::Status const> ipStatus() const;
   Zel::Ptr<Routing::Config const> routingConfig() const;
   Zel::Ptr<Routing::Hardware::Status const> routingHwStatus() const;
-  Zel::Ptr<Routing::VrfConfigDir const> routingVrfConfigDir() const;
+  Zel::Ptr<Routing::VrfConfigDir const> routingVrfConfigDir() const { return routingVrfConfigDir_; }
   Zel::Ptr<TriskReady::VrfConfigDir const> ribReadyVrfConfigDir() const;
   Zel::Ptr<Zel::Dir const> ribReadyVrfStatusDir() const;
   Zel::Ptr<Interface::IntfStatusIndexDir const> allKernelIntfDir() const;
   Zel::Ptr<Ip::AllVrfStatusLocal const> allVrfStatusLocal() const;
   Zel::Ptr<Ip::AllVrfVumRelayStatusLocal const> allVrfVumStatusLocal() const;
-
-  // The LDP configuration collection, handed over by the root's start-up.
-  void ldpConfigCollIs(Zel::Ptr<Ldp::LdpConfigColl const> const& coll);
   Zel::Ptr<Ldp::LdpConfigColl const> ldpConfigColl() const;
+  // The writable readiness directory, for the record writers.
+  Zel::Ptr<TriskReady::VrfConfigDir> ribReadyVrfConfigDirWritable() const;
+  Zel::Ptr<Routing::Ospf::Status> statusWritable() const;
+  Zel::Ptr<Routing::Ospf::Shutdown> shutdownWritable() const;
 
-  bool initialized() const;
+  Zel::Ptr<ZelStatus> newStatus(Zel::Ptr<Routing::Ospf::Status> const& e);
+  Zel::Ptr<ZelShutdown> newShutdown(Zel::Ptr<Routing::Ospf::Shutdown> const& e);
+  Zel::Ptr<ZelConfig> newConfig(Zel::Ptr<Routing::Ospf::Config const> const& e);
+  Zel::Ptr<ZelIpStatus> newIpStatus(Zel::Ptr<Ip::Status const> const& e);
+  Zel::Ptr<ZelRoutingConfig> newRoutingConfig(Zel::Ptr<Routing::Config const> const& e);
+  Zel::Ptr<ZelRoutingHwStatus> newRoutingHwStatus(Zel::Ptr<Routing::Hardware::Status const> const& e);
+  Zel::Ptr<ZelRibReadyVrfConfigDir> newRibReadyVrfConfigDir(Zel::Ptr<TriskReady::VrfConfigDir> const& e);
+  Zel::Ptr<ZelRibReadyVrfStatusDir> newRibReadyVrfStatusDir(Zel::Ptr<Zel::Dir const> const& e);
+  Zel::Ptr<ZelLdpConfigColl> newLdpConfigColl(Zel::Ptr<Ldp::LdpConfigColl const> const& e);
+  Zel::Ptr<ZelAllKernelIntfDir> newAllKernelIntfDir(Zel::Ptr<Interface::IntfStatusIndexDir const> const& e);
+  Zel::Ptr<ZelAllVrfStatusLocal> newAllVrfStatusLocal(Zel::Ptr<Ip::AllVrfStatusLocal const> const& e);
+  Zel::Ptr<ZelAllVrfVumStatusLocal> newAllVrfVumStatusLocal(Zel::Ptr<Ip::AllVrfVumRelayStatusLocal const> const& e);
+
+  void statusIs(Zel::Ptr<Routing::Ospf::Status> const& e);
+  void shutdownIs(Zel::Ptr<Routing::Ospf::Shutdown> const& e);
+  void configIs(Zel::Ptr<Routing::Ospf::Config const> const& e);
+  void ipStatusIs(Zel::Ptr<Ip::Status const> const& e);
+  void routingConfigIs(Zel::Ptr<Routing::Config const> const& e);
+  void routingHwStatusIs(Zel::Ptr<Routing::Hardware::Status const> const& e);
+  void ribReadyVrfConfigDirIs(Zel::Ptr<TriskReady::VrfConfigDir> const& e);
+  void ribReadyVrfStatusDirIs(Zel::Ptr<Zel::Dir const> const& e);
+  void ldpConfigCollIs(Zel::Ptr<Ldp::LdpConfigColl const> const& e);
+  void allKernelIntfDirIs(Zel::Ptr<Interface::IntfStatusIndexDir const> const& e);
+  void allVrfStatusLocalIs(Zel::Ptr<Ip::AllVrfStatusLocal const> const& e);
+  void allVrfVumStatusLocalIs(Zel::Ptr<Ip::AllVrfVumRelayStatusLocal const> const& e);
+
+  Zel::Ptr<Routing::Ospf::Status const> statusDel();
+  Zel::Ptr<Routing::Ospf::Shutdown const> shutdownDel();
+  Zel::Ptr<Routing::Ospf::Config const> configDel();
+  Zel::Ptr<Ip::Status const> ipStatusDel();
+  Zel::Ptr<Routing::Config const> routingConfigDel();
+  Zel::Ptr<Routing::Hardware::Status const> routingHwStatusDel();
+  Zel::Ptr<TriskReady::VrfConfigDir const> ribReadyVrfConfigDirDel();
+  Zel::Ptr<Zel::Dir const> ribReadyVrfStatusDirDel();
+  Zel::Ptr<Ldp::LdpConfigColl const> ldpConfigCollDel();
+  Zel::Ptr<Interface::IntfStatusIndexDir const> allKernelIntfDirDel();
+  Zel::Ptr<Ip::AllVrfStatusLocal const> allVrfStatusLocalDel();
+  Zel::Ptr<Ip::AllVrfVumRelayStatusLocal const> allVrfVumStatusLocalDel();
+
+  // ---- Start-up.
+  void handleInitialized();
+  bool initialized() const { return initialized_; }
+  void initializedIs(bool v) { initialized_ = v; }
+  void handleStatus() {}
+  void handleShutdown() {}
+  void handleStatus(U32 instance);
+  void handleShutdown(U32 instance);
+
+  // ---- Engine path prefixes.
+  Zel::Ptr<Rib::VumTagArray> vumPath() const;
+
+  // ---- Instance registry.
+  void mirrorConfigIs(InstanceConfigPtr const& e);
+  InstanceConfigPtr mirrorConfigDel(U32 instance);
+  void mirrorConfigDelAll();
+  InstanceConfigPtr mirrorConfig(U32 instance) const;
+  Zel::Ptr<ZelMirrorConfig> newMirrorConfig(InstanceConfigPtr const& e);
+  void mirrorConfigNotify(U32) {}
+  size_t mirrorConfigCount() const { return mirrorConfig_.size(); }
+  void zel_handleMirrorConfig(ZelMirrorConfig* r);
+
+  void vreEngineReadyIs(InstanceConfigPtr const& e);
+  InstanceConfigPtr vreEngineReadyDel(U32 instance);
+  void vreEngineReadyDelAll();
+  InstanceConfigPtr vreEngineReady(U32 instance) const { return vreEngineReady_.at(instance); }
+  void vreEngineReadyNotify(U32) {}
+  Zel::HashMap<U32, InstanceConfigPtr>::IteratorConst vreEngineReadyIteratorConst() const {
+    return vreEngineReady_.iterator();
+  }
+  size_t vreEngineReadyCount() const { return vreEngineReady_.size(); }
+
+  void instanceConfigIs(InstanceConfigPtr const& e);
+  InstanceConfigPtr instanceConfigDel(U32 instance);
+  void instanceConfigDelAll();
+  // The configuration the instance's reactor follows (not the reactor).
+  InstanceConfigPtr instanceConfig(U32 instance) const;
+  Zel::Ptr<ZelInstanceConfig> instanceConfigReactor(U32 instance) const;
+  std::vector<U32> instanceConfigKeys() const { return instanceConfig_.keys(); }
+  size_t instanceConfigCount() const { return instanceConfig_.size(); }
+  Zel::Ptr<ZelInstanceConfig> newInstanceConfig(InstanceConfigPtr const& e);
+  void instanceConfigNotify(U32) {}
+  void zel_handleInstanceConfig(ZelInstanceConfig* r);
+
+  void vrfNameToInstanceIs(InstanceConfigPtr const& e);
+  InstanceConfigPtr vrfNameToInstanceDel(L3::VrfName const& vrf);
+  void vrfNameToInstanceDelAll();
+  InstanceConfigPtr vrfNameToInstance(L3::VrfName const& vrf) const { return vrfNameToInstance_.at(vrf); }
+  void vrfNameToInstanceNotify(L3::VrfName const&) {}
+
+  // The add-then-delete pass of the configured instances into the mirrors.
+  void doSyncMirrorConfig();
+
+  // ---- Readiness handshake.
+  bool isRibReadyInitialized(Zel::Name vrf);
+  void doSetOspfConfigRibReady(Zel::Name vrf);
+  void handleRibReadyVrfConfig(Zel::Name vrf);
+  void handleRibReadyVrfConfig();
+  void handleRibReadyVrfStatus(Zel::Name vrf);
+  void handleRibReadyVrfStatus();
+
+  // ---- Readiness mirrors.
+  void ribReadyVrfConfigIs(Zel::Ptr<TriskReady::VrfConfig const> const& e);
+  Zel::Ptr<TriskReady::VrfConfig const> ribReadyVrfConfigDel(Zel::Name const& vrf);
+  Zel::Ptr<ZelRibReadyVrfConfig> newRibReadyVrfConfig(Zel::Ptr<TriskReady::VrfConfig const> const& e);
+  void ribReadyVrfConfigDelAll();
+  Zel::Ptr<TriskReady::VrfConfig const> ribReadyVrfConfig(Zel::Name const& vrf) const;
+  void ribReadyVrfConfigNotify(Zel::Name const&) {}
+  size_t ribReadyVrfConfigCount() const { return ribReadyVrfConfig_.size(); }
+  void doSyncRibReadyVrfConfig();
+
+  void ribReadyVrfStatusIs(Zel::Ptr<TriskReady::VrfStatus const> const& e);
+  Zel::Ptr<TriskReady::VrfStatus const> ribReadyVrfStatusDel(Zel::Name const& vrf);
+  Zel::Ptr<ZelRibReadyVrfStatus> newRibReadyVrfStatus(Zel::Ptr<TriskReady::VrfStatus const> const& e);
+  void ribReadyVrfStatusDelAll();
+  Zel::Ptr<TriskReady::VrfStatus const> ribReadyVrfStatus(Zel::Name const& vrf) const;
+  void ribReadyVrfStatusNotify(Zel::Name const&) {}
+  size_t ribReadyVrfStatusCount() const { return ribReadyVrfStatus_.size(); }
+  // Walks the status directory into the mirror; `where` names the caller in
+  // the trace of an entry that is not a readiness status.
+  void doSyncRibReadyVrfStatus(char const* where);
+
+  // ---- LDP hand-over.
+  void handleVrfLdpConfig(L3::VrfName vrf);
+  void handleVrfLdpConfig();
+
+  // ---- Interface tracking (the interface half grows in intf/).
+  void handleKernelIntf();
+  void handleKernelIntf(Zel::Name device);
+  void handleIntf();
+  void handleIntf(Zel::Name intf);
+
+  void vrfStatusLocalIs(Zel::Ptr<Ip::VrfStatusLocal const> const& e);
+  Zel::Ptr<Ip::VrfStatusLocal const> vrfStatusLocalDel(L3::VrfName const& vrf);
+  void vrfStatusLocalDelAll();
+  Zel::Ptr<Ip::VrfStatusLocal const> vrfStatusLocal(L3::VrfName const& vrf) const { return vrfStatusLocal_.at(vrf); }
+  void vrfStatusLocalNotify(L3::VrfName const&) {}
+  void doSyncVrfStatusLocal();
+
+  void vrfVumStatusLocalIs(Zel::Ptr<Ip::VrfVumRelayStatusLocal const> const& e);
+  Zel::Ptr<Ip::VrfVumRelayStatusLocal const> vrfVumStatusLocalDel(L3::VrfName const& vrf);
+  void vrfVumStatusLocalDelAll();
+  Zel::Ptr<Ip::VrfVumRelayStatusLocal const> vrfVumStatusLocal(L3::VrfName const& vrf) const;
+  Zel::Ptr<ZelVrfVumStatusLocal> newVrfVumStatusLocal(Zel::Ptr<Ip::VrfVumRelayStatusLocal const> const& e);
+  void vrfVumStatusLocalNotify(L3::VrfName const&) {}
+  void doSyncVrfVumStatusLocal();
+  bool vrfReady(L3::VrfName const& vrf) const;
+
+  void ipIntfStatusIs(Zel::Ptr<Ip::IpIntfStatus const> const& e);
+  Zel::Ptr<Ip::IpIntfStatus const> ipIntfStatusDel(Brelt::IntfId const& id);
+  void ipIntfStatusDelAll();
+  Zel::Ptr<Ip::IpIntfStatus const> ipIntfStatus(Brelt::IntfId const& id) const;
+  Zel::Ptr<ZelIpIntfStatus> newIpIntfStatus(Zel::Ptr<Ip::IpIntfStatus const> const& e);
+  void zel_handleIpIntfStatus(ZelIpIntfStatus* r);
+  void doSyncIpIntfStatus();
+
+  L3::VrfName intfToVrf(Brelt::IntfId const& id) const { return intfToVrf_.at(id); }
+  bool intfToVrfHas(Brelt::IntfId const& id) const { return intfToVrf_.contains(id); }
+  void intfToVrfIs(Brelt::IntfId const& id, L3::VrfName const& vrf) { intfToVrf_.insert(id, vrf); }
+  void intfToVrfDel(Brelt::IntfId const& id) { intfToVrf_.erase(id); }
+  Zel::HashMap<Brelt::IntfId, L3::VrfName>::IteratorConst intfToVrfIteratorConst() const {
+    return intfToVrf_.iterator();
+  }
+  Zel::String8 intfToDevice(Brelt::IntfId const& id) const { return intfToDevice_.at(id); }
+
+  // ---- Interface reactors (their behaviour grows in area/).
+  Zel::Ptr<ZelIntfConfig> intfConfigReactor(Zel::Name const& intf) const;
+  void zel_handleIntfConfig(ZelIntfConfig* r);
+  void ldpIntfConfigIs(Zel::Ptr<Ldp::LdpIntfConfig const> const& e);
+  Zel::Ptr<Ldp::LdpIntfConfig const> ldpIntfConfigDel(Zel::Name const& intf);
+  Zel::Ptr<ZelLdpIntfConfig> newLdpIntfConfig(Zel::Ptr<Ldp::LdpIntfConfig const> const& e);
+  Zel::Ptr<ZelLdpIntfConfig> ldpIntfConfigReactor(Zel::Name const& intf) const;
+  void zel_handleLdpIntfConfig(ZelLdpIntfConfig* r);
+
+ private:
+  OspfConfigSm(Zel::Ptr<Routing::Ospf::Status> const& status, Zel::Ptr<Routing::Ospf::Shutdown> const& shutdown,
+               Zel::Ptr<Routing::Ospf::Config const> const& config, Zel::Ptr<Ip::Status const> const& ipStatus,
+               Zel::Ptr<Routing::Config const> const& routingConfig,
+               Zel::Ptr<Routing::Hardware::Status const> const& routingHwStatus,
+               Zel::Ptr<Routing::VrfConfigDir const> const& routingVrfConfigDir,
+               Zel::Ptr<TriskReady::VrfConfigDir> const& ribReadyVrfConfigDir,
+               Zel::Ptr<Zel::Dir const> const& ribReadyVrfStatusDir,
+               Zel::Ptr<Interface::IntfStatusIndexDir const> const& allKernelIntfDir,
+               Zel::Ptr<Ip::AllVrfStatusLocal const> const& allVrfStatusLocal,
+               Zel::Ptr<Ip::AllVrfVumRelayStatusLocal const> const& allVrfVumStatusLocal);
+  // Visits every reactor the state machine holds, in the one order that
+  // switching, retiring and teardown share.
+  template <class F>
+  void forEachReactor(F const& f);
+
+  Zel::Ptr<ZelStatus> status_;
+  Zel::Ptr<ZelShutdown> shutdown_;
+  Zel::Ptr<ZelConfig> config_;
+  Zel::Ptr<ZelIpStatus> ipStatus_;
+  Zel::Ptr<ZelRoutingConfig> routingConfig_;
+  Zel::Ptr<ZelRoutingHwStatus> routingHwStatus_;
+  Zel::Ptr<Routing::VrfConfigDir const> routingVrfConfigDir_;
+  Zel::Ptr<ZelRibReadyVrfConfigDir> ribReadyVrfConfigDir_;
+  Zel::Ptr<ZelRibReadyVrfStatusDir> ribReadyVrfStatusDir_;
+  Zel::HashMap<U32, Zel::Ptr<ZelMirrorConfig>> mirrorConfig_;
+  Zel::HashMap<U32, InstanceConfigPtr> vreEngineReady_;
+  Zel::HashMap<Zel::Name, Zel::Ptr<ZelRibReadyVrfConfig>> ribReadyVrfConfig_;
+  Zel::HashMap<Zel::Name, Zel::Ptr<ZelRibReadyVrfStatus>> ribReadyVrfStatus_;
+  Zel::Ptr<ZelLdpConfigColl> ldpConfigColl_;
+  Zel::HashMap<U32, Zel::Ptr<ZelInstanceConfig>> instanceConfig_;
+  Zel::HashMap<L3::VrfName, InstanceConfigPtr> vrfNameToInstance_;
+  Zel::HashMap<Zel::Name, Zel::Ptr<Routing::Ospf::IntfConfig const>> activeConfig_;
+  Zel::Ptr<ZelAllKernelIntfDir> allKernelIntfDir_;
+  Zel::Ptr<ZelAllVrfStatusLocal> allVrfStatusLocal_;
+  Zel::HashMap<L3::VrfName, Zel::Ptr<Ip::VrfStatusLocal const>> vrfStatusLocal_;
+  Zel::Ptr<ZelAllVrfVumStatusLocal> allVrfVumStatusLocal_;
+  Zel::HashMap<L3::VrfName, Zel::Ptr<ZelVrfVumStatusLocal>> vrfVumStatusLocal_;
+  Zel::HashMap<Brelt::IntfId, Zel::Ptr<ZelIpIntfStatus>> ipIntfStatus_;
+  Zel::HashMap<Zel::String8, Brelt::IntfId> deviceToIntf_;
+  Zel::HashMap<Brelt::IntfId, Zel::String8> intfToDevice_;
+  Zel::HashMap<Brelt::IntfId, L3::VrfName> intfToVrf_;
+  Zel::HashMap<Zel::Name, Zel::Ptr<ZelIntfConfig>> intfConfig_;
+  Zel::HashMap<Zel::String8, bool> intfVumConfigured_;
+  Zel::HashMap<Zel::Name, Zel::Ptr<ZelLdpIntfConfig>> ldpIntfConfig_;
+  bool initialized_ = false;
+
+  bool notificationActive_ = false;
 };
+
+// The VRF prefix of every engine path of a VRF: empty for "default".
+Zel::Ptr<Rib::VumTagArray> vumVrePath(L3::VrfName vrf);
+
+enum : U32 {
+  pathTagOspf = 0x800,
+  pathTagVrfPrefix = 0x1f00,
+  pathTagVrfPrefixName1 = 0x1f01,
+  pathTagVrfPrefixName2 = 0x1f02,
+  pathTagVrfPrefixEnd = 0x1f04,
+};
+
+// The text of the range exception a collection mutator raises for null.
+std::string nullMutatorText(char const* attribute);
 
 }  // namespace Korvel

@@ -1,0 +1,84 @@
+// The per-VRF readiness handshake with the routing engine: the test, the
+// action, and the sweeps over both readiness directories.
+#include "config/ReadinessMirrors.h"
+#include "instance/InstanceConfig.h"
+
+namespace Korvel {
+
+namespace {
+constexpr TriskReady::RouteType routeTypeOspf = 4;
+char const* const kTest = "bool Korvel::OspfConfigSm::isRibReadyInitialized(Zel::Name)";
+char const* const kAction = "void Korvel::OspfConfigSm::doSetOspfConfigRibReady(Zel::Name)";
+}  // namespace
+
+bool OspfConfigSm::isRibReadyInitialized(Zel::Name vrf) {
+  L3::VrfName vrfName(vrf);  // refuses an over-long name before any lookup
+  auto status = ribReadyVrfStatus_.at(vrf);
+  if (!status) {
+    KORVEL_TRACE(8, kTest << "zelRibReadyVrfStatus not available " << "for vrf " << vrf);
+    return false;
+  }
+  if (!status->notifier()->grestartReady()) {
+    KORVEL_TRACE(8, kTest << "ribReadyVrfStatus()->grestartReady false for vrf " << vrf);
+    return false;
+  }
+  auto config = ribReadyVrfConfigDir_->notifier()->vrfConfig(vrf);
+  if (!config) {
+    KORVEL_TRACE(8, kTest << "ribReadyVrfConfigDir()->vrfConfig not available for vrf " << vrf);
+    return false;
+  }
+  if (!config->initialized()) {
+    KORVEL_TRACE(8, kTest << "ribReadyVrfConfigDir()->vrfConfig()->initialized false " << "for vrf " << vrf);
+    return false;
+  }
+  KORVEL_TRACE(8, kTest << "RibReady initialized for vrf " << vrf);
+  return true;
+}
+
+// A VRF with a reachable instance is answered by that instance's enabling;
+// one without an instance is answered here; one whose instance is not
+// reachable yet is answered once its reactor exists.
+void OspfConfigSm::doSetOspfConfigRibReady(Zel::Name vrf) {
+  KORVEL_TRACE(8, kAction << vrf);
+  if (!isRibReadyInitialized(vrf)) return;
+  auto record = ribReadyVrfConfigDir_->notifier()->routeConfig(vrf, routeTypeOspf);
+  if (auto instance = vrfNameToInstance(L3::VrfName(vrf))) {
+    U32 id = instance->instance();
+    KORVEL_TRACE(8, kAction << " Instance " << id << " exists for vrf " << vrf);
+    if (auto reactor = instanceConfig_.at(id)) {
+      reactor->handleEnable();
+      return;
+    }
+    KORVEL_TRACE(8, kAction << " Zel Instance " << id << " does not exist for vrf " << vrf);
+    return;
+  }
+  KORVEL_TRACE(8, kAction << " Instance not found for vrf " << vrf);
+  KORVEL_TRACE(8, kAction << "RibReady Configured set to False for vrf " << vrf);
+  record->configuredIs(false);
+  KORVEL_TRACE(8, kAction << "RibReady ConfigPending set to False for vrf " << vrf);
+  record->configPendingIs(false);
+}
+
+void OspfConfigSm::handleRibReadyVrfConfig(Zel::Name vrf) {
+  KORVEL_TRACE(8, "void Korvel::OspfConfigSm::handleRibReadyVrfConfig(Zel::Name)" << vrf);
+  doSetOspfConfigRibReady(vrf);
+}
+
+void OspfConfigSm::handleRibReadyVrfConfig() {
+  KORVEL_TRACE(8, "void Korvel::OspfConfigSm::handleRibReadyVrfConfig()");
+  auto dir = ribReadyVrfConfigDir_->notifier();
+  for (auto it = dir->vrfConfigIteratorConst(); it; ++it) handleRibReadyVrfConfig(it.key());
+}
+
+void OspfConfigSm::handleRibReadyVrfStatus(Zel::Name vrf) {
+  KORVEL_TRACE(8, "void Korvel::OspfConfigSm::handleRibReadyVrfStatus(Zel::Name)" << vrf);
+  doSetOspfConfigRibReady(vrf);
+}
+
+void OspfConfigSm::handleRibReadyVrfStatus() {
+  KORVEL_TRACE(8, "void Korvel::OspfConfigSm::handleRibReadyVrfStatus()");
+  auto dir = ribReadyVrfStatusDir_->notifier();
+  for (auto it = dir->entityRefIteratorConst(); it; ++it) handleRibReadyVrfStatus(it.name());
+}
+
+}  // namespace Korvel

@@ -1,0 +1,211 @@
+// The instance registry: which configured instances exist for the engine.
+#include "config/Registry.h"
+#include "instance/InstanceConfig.h"
+
+namespace Korvel {
+
+// ---- The reactor on the OSPF configuration.
+
+OspfConfigSm::ZelConfig::ZelConfig(Zel::Ptr<Routing::Ospf::Config const> const& e, OspfConfigSm* owner)
+    : SmReactor(owner) {
+  notifierBaseIs(e);
+  isRegisteredNotifieeIs(true);
+}
+
+void OspfConfigSm::ZelConfig::notifierIs(Zel::Ptr<Routing::Ospf::Config const> const& e) {
+  if (e == notifierBase()) return;
+  notifierBaseIs(e);
+  if (notifier() && ospfConfigSm()) ospfConfigSm()->doSyncMirrorConfig();
+  isRegisteredNotifieeIs(true);
+}
+
+void OspfConfigSm::ZelConfig::onInstanceConfig(U32 instance) {
+  if (!notifier() || !ospfConfigSm()) return;
+  if (auto entry = notifier()->instanceConfig(instance)) ospfConfigSm()->mirrorConfigIs(entry);
+  else ospfConfigSm()->mirrorConfigDel(instance);
+}
+
+void OspfConfigSm::ZelConfig::onInstanceConfigzelImmediate() {
+  if (!notifier() || !ospfConfigSm()) return;
+  ospfConfigSm()->doSyncMirrorConfig();
+}
+
+void OspfConfigSm::ZelConfig::onIntfConfig(Zel::Name intf) {
+  if (zelMarkedForDeletion() || !ospfConfigSm()) return;
+  ospfConfigSm()->handleIntf(intf);
+}
+
+void OspfConfigSm::doSyncMirrorConfig() {
+  auto cfg = config();
+  if (!cfg) return;
+  for (auto it = cfg->instanceConfigIteratorConst(); it; ++it) mirrorConfigIs(it.value());
+  for (auto it = mirrorConfig_.iterator(); it; ++it)
+    if (!cfg->instanceConfig(it.key())) mirrorConfigDel(it.key());
+}
+
+// ---- Mirrors.
+
+OspfConfigSm::ZelMirrorConfig::ZelMirrorConfig(InstanceConfigPtr const& e, OspfConfigSm* owner) : SmReactor(owner) {
+  notifierBaseIs(e);
+  if (e) handleNew();
+  isRegisteredNotifieeIs(true);
+}
+
+void OspfConfigSm::ZelMirrorConfig::handleNew() {
+  KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelMirrorConfig::handleNew() for " << instance());
+  OspfConfigSm* sm = ospfConfigSm();
+  auto e = notifier();
+  sm->vrfNameToInstanceIs(e);
+  if (e->vrfName().isDefault()) {
+    KORVEL_TRACE(7, "Instance " << instance() << " in default VRF ");
+    sm->vreEngineReadyIs(e);
+    return;
+  }
+  // Without an enabled relay the relay reactor adds the instance later.
+  auto relays = sm->allVrfVumStatusLocal();
+  auto relay = relays ? relays->vrf(e->vrfName()) : nullptr;
+  if (relay && relay->enabled()) sm->vreEngineReadyIs(e);
+}
+
+void OspfConfigSm::ZelMirrorConfig::zelDoZombieReactors(bool mark) {
+  if (mark == zelMarkedForDeletion()) return;
+  if (notifier()) hasNotificationActiveIs(!mark);
+  if (ospfConfigSm()) ospfConfigSm()->zel_handleMirrorConfig(this);
+  zelMarkedForDeletionIs(mark);
+}
+
+void OspfConfigSm::zel_handleMirrorConfig(ZelMirrorConfig* r) { r->handleDel(); }
+
+void OspfConfigSm::ZelMirrorConfig::handleDel() {
+  KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelMirrorConfig::handleDel() for " << instance());
+  auto e = notifier();
+  if (!e || !ospfConfigSm()) return;
+  ospfConfigSm()->vrfNameToInstanceDel(e->vrfName());
+  ospfConfigSm()->vreEngineReadyDel(e->instance());
+}
+
+Zel::Ptr<OspfConfigSm::ZelMirrorConfig> OspfConfigSm::newMirrorConfig(InstanceConfigPtr const& e) {
+  Zel::Ptr<ZelMirrorConfig> m = new ZelMirrorConfig(e, this);
+  m->hasNotificationActiveIs(true);
+  mirrorConfig_.insert(m->instance(), m);
+  return m;
+}
+
+void OspfConfigSm::mirrorConfigIs(InstanceConfigPtr const& e) {
+  if (!e) Zel::throwRangeException(nullMutatorText("mirrorConfig"));
+  U32 id = e->instance();
+  Zel::Ptr<ZelMirrorConfig> m = mirrorConfig_.at(id);
+  if (!m) {
+    m = newMirrorConfig(e);
+  } else if (m->notifier() == e) {
+    return;
+  } else if (m->notifier()->vrfName() != e->vrfName()) {
+    // The instance moved to another VRF: it leaves its old VRF entirely and
+    // arrives in the new one, so the index and the engine follow.
+    mirrorConfigDel(id);
+    mirrorConfigIs(e);
+    return;
+  } else {
+    // A replacement entity in the same VRF: the whole registry follows it,
+    // and a reachable instance's reactor replays its settings from it.
+    m->notifierIs(e);
+    vrfNameToInstanceIs(e);
+    if (vreEngineReady(id)) vreEngineReadyIs(e);
+  }
+  m->zelDoZombieReactors(zelMarkedForDeletion());
+}
+
+OspfConfigSm::InstanceConfigPtr OspfConfigSm::mirrorConfigDel(U32 instance) {
+  Zel::Ptr<ZelMirrorConfig> m = mirrorConfig_.erase(instance);
+  if (!m) return nullptr;
+  auto e = m->notifier();
+  retireReactor(m);
+  return e;
+}
+
+void OspfConfigSm::mirrorConfigDelAll() {
+  for (auto it = mirrorConfig_.iterator(); it; ++it) mirrorConfigDel(it.key());
+}
+
+OspfConfigSm::InstanceConfigPtr OspfConfigSm::mirrorConfig(U32 instance) const {
+  auto m = mirrorConfig_.at(instance);
+  return m ? m->notifier() : nullptr;
+}
+
+// ---- Instances whose VRF engine is reachable.
+
+void OspfConfigSm::vreEngineReadyIs(InstanceConfigPtr const& e) {
+  if (!e) Zel::throwRangeException(nullMutatorText("vreEngineReady"));
+  U32 id = e->instance();
+  if (vreEngineReady_.at(id) == e) return;
+  vreEngineReady_.insert(id, e);
+  instanceConfigIs(e);
+}
+
+OspfConfigSm::InstanceConfigPtr OspfConfigSm::vreEngineReadyDel(U32 instance) {
+  InstanceConfigPtr e = vreEngineReady_.erase(instance);
+  if (!e) return nullptr;
+  instanceConfigDel(instance);
+  return e;
+}
+
+void OspfConfigSm::vreEngineReadyDelAll() {
+  for (auto it = vreEngineReady_.iterator(); it; ++it) vreEngineReadyDel(it.key());
+}
+
+// ---- Per-instance reactors.
+
+Zel::Ptr<OspfConfigSm::ZelInstanceConfig> OspfConfigSm::newInstanceConfig(InstanceConfigPtr const& e) {
+  Zel::Ptr<ZelInstanceConfig> r = new ZelInstanceConfig(nullptr, e, this);
+  r->hasNotificationActiveIs(true);
+  instanceConfig_.insert(r->instance(), r);
+  return r;
+}
+
+void OspfConfigSm::instanceConfigIs(InstanceConfigPtr const& e) {
+  if (!e) Zel::throwRangeException(nullMutatorText("instanceConfig"));
+  Zel::Ptr<ZelInstanceConfig> r = instanceConfig_.at(e->instance());
+  if (!r) r = newInstanceConfig(e);
+  else if (r->notifier() == e) return;
+  else r->notifierIs(e);
+  r->zelDoZombieReactors(zelMarkedForDeletion());
+}
+
+OspfConfigSm::InstanceConfigPtr OspfConfigSm::instanceConfigDel(U32 instance) {
+  Zel::Ptr<ZelInstanceConfig> r = instanceConfig_.erase(instance);
+  if (!r) return nullptr;
+  auto e = r->notifier();
+  retireReactor(r);
+  return e;
+}
+
+void OspfConfigSm::instanceConfigDelAll() {
+  for (auto it = instanceConfig_.iterator(); it; ++it) instanceConfigDel(it.key());
+}
+
+OspfConfigSm::InstanceConfigPtr OspfConfigSm::instanceConfig(U32 instance) const {
+  auto r = instanceConfig_.at(instance);
+  return r ? r->notifier() : nullptr;
+}
+
+Zel::Ptr<OspfConfigSm::ZelInstanceConfig> OspfConfigSm::instanceConfigReactor(U32 instance) const {
+  return instanceConfig_.at(instance);
+}
+
+void OspfConfigSm::zel_handleInstanceConfig(ZelInstanceConfig* r) { r->handleDel(); }
+
+// ---- VRF index.
+
+void OspfConfigSm::vrfNameToInstanceIs(InstanceConfigPtr const& e) {
+  if (!e) Zel::throwRangeException(nullMutatorText("vrfNameToInstance"));
+  if (vrfNameToInstance_.at(e->vrfName()) == e) return;
+  vrfNameToInstance_.insert(e->vrfName(), e);
+}
+
+OspfConfigSm::InstanceConfigPtr OspfConfigSm::vrfNameToInstanceDel(L3::VrfName const& vrf) {
+  return vrfNameToInstance_.erase(vrf);
+}
+
+void OspfConfigSm::vrfNameToInstanceDelAll() { vrfNameToInstance_.clear(); }
+
+}  // namespace Korvel

@@ -1,0 +1,128 @@
+// Construction order, notification switching and teardown of the
+// configuration state machine, seen through the engine journal and traces.
+#include "ConfigSmWorld.h"
+
+namespace korveltest {
+namespace {
+
+class ConfigSmConstructionTest : public ConfigSmWorld {};
+
+char const* const kEnable = "void Korvel::OspfConfigSm::ZelVrfVumStatusLocal::handleEnable()";
+
+TEST_F(ConfigSmConstructionTest, RelayInstanceIsCreatedDeletedAndCreatedAgainWhileDefaultOnesAreCreatedOnce) {
+  instance(1, "default");
+  instance(2, "red");
+  instance(3, "blue");  // no relay entry: not reachable
+  relay("red", true);
+  build();
+  EXPECT_EQ(takeOps(), (std::vector<std::string>{created(1, "default"), created(2, "red"), deleted(2, "red"),
+                                                 created(2, "red")}));
+  EXPECT_TRUE(traced("Instance 1 in default VRF ", 7));
+  EXPECT_TRUE(tracedInOrder({std::string(kEnable) + " change to 1 for red", std::string(kEnable) + " deactivating instance 2",
+                             std::string(kEnable) + " reactivating instance 2"}));
+  EXPECT_TRUE(sm->initialized());
+  EXPECT_EQ(sm->instanceConfigKeys(), (std::vector<U32>{1, 2}));
+  EXPECT_EQ(sm->vrfNameToInstance(L3::VrfName("blue")), config->instanceConfig(3));
+  EXPECT_EQ(sm->instanceConfig(3), nullptr);
+}
+
+TEST_F(ConfigSmConstructionTest, StepsRunInTheirOrderAndReadinessComesLast) {
+  instance(1, "default");
+  relay("red", false);
+  readyConfig("red");
+  readyStatus("red");
+  build();
+  EXPECT_TRUE(tracedInOrder({
+      "void Korvel::OspfConfigSm::ZelMirrorConfig::handleNew() for 1",
+      "void Korvel::OspfConfigSm::ZelInstanceConfig::handleNew() for 1",
+      "void Korvel::OspfConfigSm::handleKernelIntf()",
+      std::string(kEnable) + " change to 0 for red",
+      "void Korvel::OspfConfigSm::handleInitialized()",
+      "void Korvel::OspfConfigSm::handleIntf()",
+      "void Korvel::OspfConfigSm::handleRibReadyVrfConfig()",
+      "void Korvel::OspfConfigSm::handleRibReadyVrfConfig(Zel::Name)red",
+      "void Korvel::OspfConfigSm::handleRibReadyVrfStatus()",
+      "void Korvel::OspfConfigSm::handleRibReadyVrfStatus(Zel::Name)red",
+  }));
+  // Nothing was evaluated before the mirrors were filled.
+  int first = traceIndex("void Korvel::OspfConfigSm::doSetOspfConfigRibReady(Zel::Name)red");
+  EXPECT_GT(first, traceIndex("void Korvel::OspfConfigSm::handleInitialized()"));
+}
+
+TEST_F(ConfigSmConstructionTest, ReleasingDeletesEveryEngineInstanceOnceAndOnlyReachableOnes) {
+  instance(1, "default");
+  instance(2, "red");
+  instance(3, "blue");
+  relay("red", true);
+  build();
+  takeOps();
+  sm = nullptr;
+  EXPECT_EQ(takeOps(), (std::vector<std::string>{deleted(1, "default"), deleted(2, "red")}));
+}
+
+TEST_F(ConfigSmConstructionTest, ARetiredStateMachineDeletesNothingAgainWhenReleased) {
+  instance(1, "default");
+  build();
+  takeOps();
+  sm->zelDoZombieReactors(true);
+  EXPECT_EQ(takeOps(), (std::vector<std::string>{deleted(1, "default")}));
+  sm->zelDoZombieReactors(true);
+  sm = nullptr;
+  EXPECT_TRUE(takeOps().empty());
+}
+
+TEST_F(ConfigSmConstructionTest, AnInstanceWhoseRelayWentDownAfterTheStartIsNotDeletedInItsEngine) {
+  instance(2, "red");
+  auto r = relay("red", true);
+  build();
+  // The relay entry leaves the directory: the instance stays registered, but
+  // its engine is unreachable when the state machine goes.
+  relays->vrfDel(L3::VrfName("red"));
+  EXPECT_NE(sm->instanceConfig(2), nullptr);
+  takeOps();
+  sm = nullptr;
+  EXPECT_TRUE(takeOps().empty());
+  EXPECT_TRUE(traced("Skipping instance 2 vrf red not ready", 7));
+}
+
+TEST_F(ConfigSmConstructionTest, SwitchedOffStateMachineIgnoresChangesUntilSwitchedOn) {
+  build();
+  sm->hasNotificationActiveIs(false);
+  instance(1, "default");
+  EXPECT_TRUE(takeOps().empty());
+  sm->hasNotificationActiveIs(true);
+  instance(2, "default");
+  EXPECT_EQ(takeOps(), (std::vector<std::string>{created(2, "default")}));
+}
+
+TEST_F(ConfigSmConstructionTest, AStatusDirectoryEntryOfAnotherTypeIsSkippedNotFatal) {
+  instance(1, "default");
+  readyStatus("red");
+  rsd->entityRefIs(Zel::Name("odd"), TriskReady::VrfConfig::VrfConfigIs(Zel::Name("odd")));
+  ASSERT_NO_THROW(build());
+  EXPECT_TRUE(traced("Korvel::OspfConfigSm::OspfConfigSm() skipping entry odd that is not a TriskReady::VrfStatus", 0));
+  EXPECT_NE(sm->ribReadyVrfStatus(Zel::Name("red")), nullptr);
+  EXPECT_EQ(sm->ribReadyVrfStatus(Zel::Name("odd")), nullptr);
+  EXPECT_TRUE(sm->initialized());
+  // The instance made before the odd entry still has its owner.
+  takeOps();
+  sm = nullptr;
+  EXPECT_EQ(takeOps(), (std::vector<std::string>{deleted(1, "default")}));
+}
+
+TEST_F(ConfigSmConstructionTest, AStatusEntryReplacedByAnotherTypeLeavesTheMirrorWithATrace) {
+  readyStatus("red");
+  build();
+  ASSERT_NE(sm->ribReadyVrfStatus(Zel::Name("red")), nullptr);
+  ASSERT_NO_THROW(rsd->entityRefIs(Zel::Name("red"), TriskReady::VrfConfig::VrfConfigIs(Zel::Name("red"))));
+  EXPECT_EQ(sm->ribReadyVrfStatus(Zel::Name("red")), nullptr);
+  EXPECT_TRUE(traced("void Korvel::OspfConfigSm::ZelRibReadyVrfStatusDir::onEntityRef(Zel::Name) skipping entry red "
+                     "that is not a TriskReady::VrfStatus",
+                     0));
+  // The evaluation that follows finds no status reactor.
+  EXPECT_TRUE(traced("bool Korvel::OspfConfigSm::isRibReadyInitialized(Zel::Name)zelRibReadyVrfStatus not available "
+                     "for vrf red"));
+}
+
+}  // namespace
+}  // namespace korveltest
