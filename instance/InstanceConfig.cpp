@@ -1,138 +1,272 @@
-// The per-instance reactor's lifecycle: creation and deletion of the
-// instance in the engine, re-pointing, and the retire hook.
+// The instance reactor's lifecycle: construction with its handler order,
+// creation in the engine, re-binding, retirement and deletion.
 #include "instance/InstanceConfig.h"
-#include "config/LdpConfigColl.h"
+#include "area/AreaConfig.h"
+#include "instance/InstanceWatchers.h"
 #include "root/Root.h"
+#include "root/TraceTables.h"
+#include "area/IntfConfig.h"
+#include "root/Trace.h"
 
 namespace Korvel {
 
-// Each instance setting adds its handler to both tables, at its place in
-// the order the engine expects.
-std::vector<OspfConfigSm::ZelInstanceConfig::Handler> const& OspfConfigSm::ZelInstanceConfig::constructionHandlers() {
-  static std::vector<Handler> const handlers{};
-  return handlers;
-}
+using Instance = OspfConfigSm::ZelInstanceConfig;
 
-std::vector<OspfConfigSm::ZelInstanceConfig::Handler> const& OspfConfigSm::ZelInstanceConfig::reboundHandlers() {
-  static std::vector<Handler> const handlers{};
-  return handlers;
-}
+namespace {
 
-OspfConfigSm::ZelInstanceConfig::ZelInstanceConfig(Zel::Ptr<Zel::ActivityConfig> const& activity,
-                                                   InstanceConfigPtr const& config, OspfConfigSm* owner)
-    : zelFwkActivity_(activity), ospfConfigSm_(owner) {
-  notifierBaseIs(config);
+constexpr U32 kPathTagOspf = 0x800;
+constexpr U32 kPathTagInstance = 0x801;
+constexpr U32 kPathTagTracing = 0x810;
+
+using Handler = void (Instance::*)();
+
+// Setting handlers in the order a new reactor runs them.
+Handler const kConstructionOrder[] = {
+    &Instance::handleAsePref, &Instance::handleInterPref, &Instance::handleDefaultMetric,
+    &Instance::handleInternalPref, &Instance::handleFloodPacing, &Instance::handleLls, &Instance::handleMaxLsa,
+    &Instance::handleMaxLsaThreshold, &Instance::handleMaxLsaWarningOnly, &Instance::handleSimultaneousBringUp,
+    &Instance::handleLsaRetransmissionThreshold, &Instance::handleRefBw, &Instance::handleAdjacencyLogging,
+    &Instance::handleSpfThrottleTimerConfig, &Instance::handleLsaArrivalTimerConfig,
+    &Instance::handleLsaThrottleTimerConfig, &Instance::handleOutDelayTimerConfig, &Instance::handleMaxMetricConfig,
+    &Instance::handleGracefulRestart, &Instance::handleGrGracePeriod, &Instance::handleGrHelper,
+    &Instance::handleGrHelperLooseLsaChk, &Instance::handleDistListIn, &Instance::handleEnable,
+    &Instance::handleRouterId, &Instance::handleMaxEcmp, &Instance::handlePointToPointRoutes,
+    static_cast<Handler>(&Instance::handleRedistributeConfig), &Instance::handlePassiveByDefault,
+    &Instance::handleRfc1583Compat, &Instance::handleBfdEnabledState, &Instance::handleMplsLdpSync,
+    &Instance::handleAclConfigured, &Instance::handleDefInfoOrigin,
+};
+
+// Setting handlers in the order re-binding replays them. Re-binding also
+// replays the redistribution: a replaced configuration entity would
+// otherwise never bring its redistribution to the engine, nor remove the
+// protocols it no longer holds.
+Handler const kRebindingOrder[] = {
+    &Instance::handleAsePref, &Instance::handleInterPref, &Instance::handleDefaultMetric,
+    &Instance::handleInternalPref, &Instance::handleFloodPacing, &Instance::handleLls, &Instance::handleMaxLsa,
+    &Instance::handleMaxLsaThreshold, &Instance::handleMaxLsaWarningOnly, &Instance::handleSimultaneousBringUp,
+    &Instance::handleLsaRetransmissionThreshold, &Instance::handleRefBw, &Instance::handleAdjacencyLogging,
+    &Instance::handleSpfThrottleTimerConfig, &Instance::handleLsaArrivalTimerConfig,
+    &Instance::handleLsaThrottleTimerConfig, &Instance::handleOutDelayTimerConfig, &Instance::handleMaxMetricConfig,
+    &Instance::handleGracefulRestart, &Instance::handleGrGracePeriod, &Instance::handleGrHelper,
+    &Instance::handleGrHelperLooseLsaChk, &Instance::handleDistListIn, &Instance::handleEnable,
+    &Instance::handleRouterId, &Instance::handleMaxEcmp, &Instance::handlePointToPointRoutes,
+    &Instance::handlePassiveByDefault, &Instance::handleRfc1583Compat,
+    static_cast<Handler>(&Instance::handleSummaryAddrConfig), &Instance::handleBfdEnabledState,
+    &Instance::handleMplsLdpSync, &Instance::handleAclConfigured,
+};
+
+}  // namespace
+
+Instance::ZelInstanceConfig(Zel::Ptr<Zel::ActivityConfig> const& activity,
+                            Zel::Ptr<Routing::Ospf::InstanceConfig const> const& config, OspfConfigSm* ospfConfigSm)
+    : zelFwkActivity_(activity), ospfConfigSm_(ospfConfigSm) {
+  NotifieeConst::notifierIs(config);
   if (config) {
     handleNew();
-    for (Handler h : constructionHandlers()) (this->*h)();
+    for (Handler h : kConstructionOrder) (this->*h)();
   }
   isRegisteredNotifieeIs(true);
-  // Enabling, the graceful-restart times, the LDP interfaces, the areas and
-  // the network statements follow here with the instance configuration.
-}
-
-OspfConfigSm::ZelInstanceConfig::~ZelInstanceConfig() { zelDoZombieReactors(true); }
-
-void OspfConfigSm::ZelInstanceConfig::notifierIs(InstanceConfigPtr const& config) {
-  if (config == notifierBase()) return;
-  notifierBaseIs(config);
-  if (config) {
-    for (Handler h : reboundHandlers()) {
-      if (zelMarkedForDeletion()) break;
-      (this->*h)();
-    }
+  if (instanceConfig()) {
+    handleRuxMonoTime();
+    handleRuxGraceTime();
   }
-  isRegisteredNotifieeIs(true);
+  handleLdpIntfConfigColl();
+  if (instanceConfig()) handleEnable();
+  handleLocalEnable();
+  if (instanceConfig()) handleAreaConfigSync();
+  handleNetworkArea();
 }
 
-Zel::Ptr<Rib::VumTagArray> OspfConfigSm::ZelInstanceConfig::vumPath() const {
-  L3::VrfName vrf = notifier()->vrfName();
+Instance::~ZelInstanceConfig() {
+  zelDoZombieReactors(true);
+  if (instanceStatus_) instanceStatus_->zelInstanceConfigIs(nullptr);
+  if (instanceShutdown_) instanceShutdown_->zelInstanceConfigIs(nullptr);
+  if (routingConfig_) routingConfig_->zelInstanceConfigIs(nullptr);
+  if (routingHwStatus_) routingHwStatus_->zelInstanceConfigIs(nullptr);
+  if (ldpConfig_) ldpConfig_->zelInstanceConfigIs(nullptr);
+  if (delayedEnable_) delayedEnable_->zelInstanceConfigIs(nullptr);
+  for (auto it = areaConfig_.iterator(); it; ++it) it.value()->zelInstanceConfigIs(nullptr);
+  areaConfig_.clear();
+  networkArea_.clear();
+}
+
+U32 Instance::instance() const { return instanceConfig() ? instanceConfig()->instance() : 0; }
+
+Rib::VumTagArray::Ptr Instance::vumPath() const {
+  L3::VrfName vrf = instanceConfig() ? instanceConfig()->vrfName() : L3::VrfName();
   KORVEL_TRACE(8, "Rib::VumTagArray::Ptr Korvel::OspfConfigSm::ZelInstanceConfig::vumPath() const " << vrf);
-  auto path = vumVrePath(vrf);
-  path->doPushPath(pathTagOspf);
-  path->doPushU32(pathTagInstance, instance());
-  return path;
+  auto p = vumVrePath(vrf);
+  p->doPushPath(kPathTagOspf);
+  p->doPushU32(kPathTagInstance, instance());
+  return p;
 }
 
-void OspfConfigSm::ZelInstanceConfig::handleNew() {
+static Zel::String8 tracingName(U32 instance) { return Zel::String8("Ospf" + std::to_string(instance)); }
+
+void Instance::handleNew() {
   KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelInstanceConfig::handleNew() for " << instance());
   OspfConfigSm* sm = ospfConfigSm_;
+  auto cfg = instanceConfig();
   initializedIs(false);
+  delayedEnableIs(Zel::Ptr<Zel::Clock const>(Zel::activityManager()->clock()));
+  delayedEnable_->timeMinIs(Zel::kInfinity);
   initializedIs(true);
-  U32 id = instance();
-  auto status = sm->statusWritable();
-  instanceStatusIs(status ? status->instanceStatus(id) : nullptr);
-  auto shutdown = sm->shutdownWritable();
-  instanceShutdownIs(shutdown ? shutdown->instanceShutdown(id) : nullptr);
 
-  auto values = Rib::VumValueTagArray::VumValueTagArrayIs();
-  values->doPushU32(valueTagInstanceId, id);
+  auto status = sm ? sm->status() : nullptr;
+  auto shutdown = sm ? sm->shutdown() : nullptr;
+  instanceStatusIs(status ? Zel::constCast<Routing::Ospf::InstanceStatus>(status->instanceStatus(instance())) : nullptr);
+  instanceShutdownIs(shutdown ? Zel::constCast<Routing::Ospf::InstanceShutdown>(shutdown->instanceShutdown(instance()))
+                              : nullptr);
+
+  auto list = Rib::VumValueTagArray::VumValueTagArrayIs();
+  list->doPushU32(0x0f, instance());
   auto op = Rib::VumOp::VumOpIs(Zel::Name("Instance"), vumPath());
-  op->valueIs(values);
+  op->valueIs(list);
   op->doExecute();
   Rib::VumCommit::doCommit();
 
-  // The first instance that needs the LDP configuration fetches it from the
-  // root when the state machine has none yet.
-  if (!sm->ldpConfigColl() && ospfRoot && ospfRoot->ldpConfigColl()) sm->ldpConfigCollIs(ospfRoot->ldpConfigColl());
-  if (auto coll = sm->ldpConfigColl()) {
-    if (auto entry = coll->config(notifier()->vrfName())) {
-      KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelInstanceConfig::handleNew()" << " create ldpConfig state machine");
+  L3::VrfName vrf = cfg->vrfName();
+  if (vrf.isDefault()) {
+    routingConfigIs(sm ? sm->routingConfig() : nullptr);
+  } else {
+    auto dir = sm ? sm->routingVrfConfigDir() : nullptr;
+    routingConfigIs(dir ? Zel::Ptr<Routing::Config const>(dir->vrfConfig(vrf)) : nullptr);
+  }
+  routingHwStatusIs(sm ? sm->routingHwStatus() : nullptr);
+  handleMaxMetricConfig();
+
+  if (sm && !sm->ldpConfigColl() && ospfRoot && ospfRoot->ldpConfigColl()) sm->ldpConfigCollIs(ospfRoot->ldpConfigColl());
+  if (auto coll = sm ? sm->ldpConfigColl() : nullptr) {
+    if (auto entry = coll->config(vrf)) {
+      KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelInstanceConfig::handleNew() create ldpConfig state machine");
       ldpConfigIs(entry);
       handleLdpIntfConfigColl();
     }
   }
+
+  auto tracePath = vumPath();
+  tracePath->doPushPath(kPathTagTracing);
+  Rib::tracingInstantiate(tracePath, tracingName(instance()), traceFacilityTable, pktTraceFacilityTable);
 }
 
-void OspfConfigSm::ZelInstanceConfig::zelDoZombieReactors(bool mark) {
+void Instance::notifierIs(Zel::Ptr<Routing::Ospf::InstanceConfig const> const& p) {
+  if (p == instanceConfig()) return;
+  auto old = instanceConfig();
+  std::vector<Routing::Rib::RouteProto> oldProtos = old ? old->redistributeConfigKeys() : std::vector<Routing::Rib::RouteProto>();
+  NotifieeConst::notifierIs(p);
+  if (p) {
+    for (Handler h : kRebindingOrder) {
+      if (zelMarkedForDeletion()) break;
+      (this->*h)();
+    }
+    if (!zelMarkedForDeletion()) {
+      for (auto proto : oldProtos)
+        if (!p->redistributeConfigHas(proto)) handleRedistributeConfig(proto);
+      handleRedistributeConfig();
+    }
+  }
+  if (instanceConfig()) handleAreaConfigSync();
+  if (p && !zelMarkedForDeletion()) {
+    handleNetworkArea();
+    if (!zelMarkedForDeletion()) handleDefInfoOrigin();
+  }
+  isRegisteredNotifieeIs(true);
+}
+
+void Instance::hasNotificationActiveIs(bool on) {
+  if (on == hasNotificationActive()) return;
+  NotifieeConst::hasNotificationActiveIs(on);
+  if (instanceStatus_) instanceStatus_->hasNotificationActiveIs(on);
+  if (instanceShutdown_) instanceShutdown_->hasNotificationActiveIs(on);
+  if (routingConfig_) routingConfig_->hasNotificationActiveIs(on);
+  if (routingHwStatus_) routingHwStatus_->hasNotificationActiveIs(on);
+  if (ldpConfig_) ldpConfig_->hasNotificationActiveIs(on);
+  if (delayedEnable_) delayedEnable_->hasNotificationActiveIs(on);
+  for (auto it = areaConfig_.iterator(); it; ++it) it.value()->hasNotificationActiveIs(on);
+}
+
+void Instance::zelFwkActivityIs(Zel::Ptr<Zel::ActivityConfig> const& a) {
+  if (a == zelFwkActivity_) return;
+  zelFwkActivity_ = a;
+  NotifieeConst::zelFwkActivityIs(a);
+  if (instanceStatus_) instanceStatus_->zelFwkActivityIs(a);
+  if (instanceShutdown_) instanceShutdown_->zelFwkActivityIs(a);
+  if (routingConfig_) routingConfig_->zelFwkActivityIs(a);
+  if (routingHwStatus_) routingHwStatus_->zelFwkActivityIs(a);
+  if (ldpConfig_) ldpConfig_->zelFwkActivityIs(a);
+  if (delayedEnable_) delayedEnable_->zelFwkActivityIs(a);
+  for (auto it = areaConfig_.iterator(); it; ++it) it.value()->zelFwkActivityIs(a);
+}
+
+void Instance::zelDoZombieReactors(bool mark) {
   if (mark == zelMarkedForDeletion()) return;
-  if (notifier()) hasNotificationActiveIs(!mark);
+  Zel::Ptr<Instance> hold(this);  // the owner's hook may drop its reference
+  if (instanceConfig()) hasNotificationActiveIs(!mark);
   if (ospfConfigSm_) ospfConfigSm_->zel_handleInstanceConfig(this);
+  if (instanceStatus_) instanceStatus_->zelDoZombieReactors(mark);
+  if (instanceShutdown_) instanceShutdown_->zelDoZombieReactors(mark);
+  if (routingConfig_) routingConfig_->zelDoZombieReactors(mark);
+  if (routingHwStatus_) routingHwStatus_->zelDoZombieReactors(mark);
+  if (ldpConfig_) ldpConfig_->zelDoZombieReactors(mark);
+  if (delayedEnable_) delayedEnable_->zelDoZombieReactors(mark);
+  for (auto it = areaConfig_.iterator(); it; ++it) it.value()->zelDoZombieReactors(mark);
   zelMarkedForDeletionIs(mark);
 }
 
-void OspfConfigSm::ZelInstanceConfig::handleDel() {
-  U32 id = instance();
-  KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelInstanceConfig::handleDel() for " << id);
+void Instance::handleDel() {
+  KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelInstanceConfig::handleDel() for " << instance());
+  auto cfg = instanceConfig();
   OspfConfigSm* sm = ospfConfigSm_;
-  auto config = notifier();
-  if (!sm || !config) return;
-  // Still in the registry for this very configuration: not a removal.
-  if (sm->instanceConfig(id) == config) {
-    KORVEL_TRACE(7, "Skipping bogus deletion for " << id);
+  if (!cfg || !sm) {
+    KORVEL_TRACE(0, "handleDel without a configuration or owner for " << instance());
     return;
   }
-  L3::VrfName vrf = config->vrfName();
-  if (!vrf.isDefault()) {
-    auto relays = sm->allVrfVumStatusLocal();
-    auto relay = relays ? relays->vrf(vrf) : nullptr;
-    if (!relay || !relay->enabled()) {
-      KORVEL_TRACE(7, "Skipping instance " << id << " vrf " << vrf << " not ready");
-      return;
+  if (sm->instanceConfig(instance()) == cfg) {
+    KORVEL_TRACE(7, "Skipping bogus deletion for " << instance());
+    return;
+  }
+  auto tracePath = vumPath();
+  tracePath->doPushPath(kPathTagTracing);
+  Rib::tracingDelete(tracePath, tracingName(instance()), traceFacilityTable, pktTraceFacilityTable);
+
+  L3::VrfName vrf = cfg->vrfName();
+  if (!vrfEngineReachable(sm, vrf)) {
+    KORVEL_TRACE(7, "Skipping instance " << instance() << " vrf " << vrf << " not ready");
+    return;
+  }
+  if (defInfoWantsAggregate(*cfg)) configureDefInfoAggr(false);
+  for (auto it = cfg->summaryAddrConfigIteratorConst(); it; ++it) {
+    configOspfAggAddrForRedistProtos(it.key(), true);
+    deleteOspfAggAddr(it.key());
+    delSummAddrInternalRm(it.key());
+  }
+  if (auto ospf = sm->config()) {
+    for (auto it = ospf->intfConfigIteratorConst(); it; ++it) {
+      auto reactor = sm->intfConfigReactor(it.key());
+      if (!reactor) continue;
+      if (sm->intfToVrf(Brelt::IntfId(it.key())) != vrf) continue;
+      if (!it.value()->areaIdPresent()) continue;
+      reactor->areaInitializedIs(false);
     }
   }
-  // The instance's aggregates, route maps and interface area flags are
-  // withdrawn here, before the instance itself, with the instance settings.
   auto op = Rib::VumOp::VumOpIs(Zel::Name("Instance"), vumPath());
   op->deletionIs(true);
   op->doExecute();
   Rib::VumCommit::doCommit();
 }
 
-void OspfConfigSm::ZelInstanceConfig::ldpConfigIs(Zel::Ptr<Ldp::Config const> const& e) {
-  // The nested LDP watcher replaces this held entity with the instance
-  // configuration.
-  ldpConfigEntity_ = e;
+bool vrfEngineReachable(OspfConfigSm const* sm, L3::VrfName const& vrf) {
+  if (vrf.isDefault()) return true;
+  auto dir = sm ? sm->allVrfVumStatusLocal() : nullptr;
+  auto relay = dir ? dir->vrf(vrf) : nullptr;
+  return relay && relay->enabled();
 }
 
-void OspfConfigSm::ZelInstanceConfig::handleLdpIntfConfigColl() {
-  // Handing each LDP interface configuration to the state machine comes with
-  // the LDP watcher.
+void Instance::onEnable() {
+  if (!zelMarkedForDeletion()) handleEnable();
 }
-
-void OspfConfigSm::ZelInstanceConfig::handleEnable() {
-  // The enable decision, and with it the VRF's readiness record, comes with
-  // instance enabling.
+void Instance::onRouterId() {
+  if (!zelMarkedForDeletion()) handleRouterId();
 }
 
 }  // namespace Korvel

@@ -12,7 +12,7 @@ class ConfigSmLdpAndInputsTest : public ConfigSmWorld {
     ldp->configIs(c);
     return c;
   }
-  Zel::Ptr<Ldp::Config const> handed(U32 id) const { return sm->instanceConfigReactor(id)->ldpConfig(); }
+  Zel::Ptr<Ldp::Config const> handed(U32 id) const { return sm->instanceConfigReactor(id)->ldpConfigEntity(); }
 };
 
 TEST_F(ConfigSmLdpAndInputsTest, EachVrfsLdpConfigurationReachesTheInstancesOfThatVrf) {
@@ -69,11 +69,11 @@ TEST_F(ConfigSmLdpAndInputsTest, StatusEntriesReachTheirInstanceReactor) {
   instance(1, "default");
   build();
   auto entry = status->instanceStatusIs(1);
-  EXPECT_EQ(sm->instanceConfigReactor(1)->instanceStatus(), entry);
+  EXPECT_EQ(sm->instanceConfigReactor(1)->instanceStatusEntity(), entry);
   status->instanceStatusDel(1);
-  EXPECT_EQ(sm->instanceConfigReactor(1)->instanceStatus(), nullptr);
+  EXPECT_EQ(sm->instanceConfigReactor(1)->instanceStatusEntity(), nullptr);
   auto down = shutdown->instanceShutdownIs(1);
-  EXPECT_EQ(sm->instanceConfigReactor(1)->instanceShutdown(), down);
+  EXPECT_EQ(sm->instanceConfigReactor(1)->instanceShutdownEntity(), down);
   status->instanceStatusIs(7);  // no reactor for 7: nothing happens
 
   // Re-pointing the status reactor hands nothing over.
@@ -81,7 +81,7 @@ TEST_F(ConfigSmLdpAndInputsTest, StatusEntriesReachTheirInstanceReactor) {
   other->instanceStatusIs(1);
   sm->statusIs(other);
   EXPECT_EQ(sm->status(), other);
-  EXPECT_EQ(sm->instanceConfigReactor(1)->instanceStatus(), nullptr);
+  EXPECT_EQ(sm->instanceConfigReactor(1)->instanceStatusEntity(), nullptr);
   sm->statusIs(nullptr);
   EXPECT_EQ(sm->status(), nullptr);
 }
@@ -90,7 +90,7 @@ TEST_F(ConfigSmLdpAndInputsTest, AnInstanceBuiltLaterPicksUpItsExistingStatusEnt
   auto entry = status->instanceStatusIs(1);
   build();
   instance(1, "default");
-  EXPECT_EQ(sm->instanceConfigReactor(1)->instanceStatus(), entry);
+  EXPECT_EQ(sm->instanceConfigReactor(1)->instanceStatusEntity(), entry);
 }
 
 TEST_F(ConfigSmLdpAndInputsTest, IpInterfaceStatusesAreMirroredAndFollowed) {

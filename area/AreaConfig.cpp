@@ -1,0 +1,348 @@
+#include "area/AreaConfig.h"
+#include "area/IntfConfig.h"
+#include "root/Trace.h"
+
+namespace Korvel {
+
+using Area = OspfConfigSm::ZelInstanceConfig::ZelAreaConfig;
+using AreaCfg = Routing::Ospf::AreaConfig;
+
+namespace {
+
+constexpr U32 kPathTagArea = 0x803;
+constexpr U32 kPathTagAreaStub = 0x808;
+constexpr U32 kPathTagAreaSummaryFilter = 0x809;
+constexpr U32 kPathTagAreaNetworkList = 0x80c;
+constexpr U32 kPathTagAreaNetwork = 0x80d;
+constexpr U32 kPathTagAreaNssaNetwork = 0x80e;
+
+// Area settings that are one operation with one value each.
+struct AreaSetting {
+  char const* handler;
+  char const* operation;
+  U32 tag;
+  bool flag;
+  U32 dflt;
+  U32 (*value)(AreaCfg const&);
+};
+
+enum AreaSettingId { kExtMetricDefaultType, kRxInt, kInfTransDelay, kPriority, kHelloInterval,
+                     kRouterDeadInterval, kPollInterval, kAdvertiseSubnet, kNssaTranslateAlways, kNssaOnly };
+
+AreaSetting const kAreaSettings[] = {
+    {"handleExtMetricDefaultType", "ExtMetricDefaultType", 3, false, 2, [](AreaCfg const& c) { return c.extMetricDefaultType(); }},
+    {"handleRxInt", "RxInt", 4, false, 5, [](AreaCfg const& c) { return c.rxInt(); }},
+    {"handleInfTransDelay", "InfTransDelay", 5, false, 1, [](AreaCfg const& c) { return c.infTransDelay(); }},
+    {"handlePriority", "Priority", 6, false, 1, [](AreaCfg const& c) { return c.priority(); }},
+    {"handleHelloInterval", "HelloInterval", 7, false, 10, [](AreaCfg const& c) { return c.helloInterval(); }},
+    {"handleRouterDeadInterval", "RouterDeadInterval", 8, false, 40, [](AreaCfg const& c) { return c.routerDeadInterval(); }},
+    {"handlePollInterval", "PollInterval", 9, false, 120, [](AreaCfg const& c) { return c.pollInterval(); }},
+    {"handleAdvertiseSubnet", "AdvertiseSubnet", 10, true, false, [](AreaCfg const& c) { return U32(c.advertiseSubnet()); }},
+    {"handleNssaTranslateAlways", "NssaTranslateAlways", 11, true, false, [](AreaCfg const& c) { return U32(c.nssaTranslateAlways()); }},
+    {"handleNssaOnly", "NssaOnly", 13, true, false, [](AreaCfg const& c) { return U32(c.nssaOnly()); }},
+};
+
+}  // namespace
+
+Area::ZelAreaConfig(Zel::Ptr<Zel::ActivityConfig> const& activity, Zel::Ptr<AreaCfg const> const& areaConfig,
+                    ZelInstanceConfig* instanceConfig)
+    : zelInstanceConfig_(instanceConfig) {
+  zelFwkActivityIs(activity);
+  NotifieeConst::notifierIs(areaConfig);
+  if (areaConfig) {
+    handleNew();
+    replaySettings();
+    handleSummaryFilter();
+    handleNetworkList();
+    handleNssaNetwork();
+    handleStub();
+  }
+  isRegisteredNotifieeIs(true);
+}
+
+Area::~ZelAreaConfig() { zelDoZombieReactors(true); }
+
+Brelt::IpAddr Area::area() const { return notifier() ? notifier()->areaId() : Brelt::IpAddr(); }
+
+void Area::replaySettings() {
+  using H = void (Area::*)();
+  static H const order[] = {&Area::handleExtMetricDefaultType, &Area::handleRxInt, &Area::handleInfTransDelay,
+                            &Area::handlePriority, &Area::handleHelloInterval, &Area::handleRouterDeadInterval,
+                            &Area::handlePollInterval, &Area::handleAdvertiseSubnet, &Area::handleNssaTranslateAlways,
+                            &Area::handleNssaOnly, &Area::handleNssaDefInfoOrigin, &Area::handleAreaType};
+  for (H h : order) {
+    if (zelMarkedForDeletion()) return;
+    (this->*h)();
+  }
+}
+
+void Area::notifierIs(Zel::Ptr<AreaCfg const> const& p) {
+  if (p == notifier()) return;
+  NotifieeConst::notifierIs(p);
+  if (p) replaySettings();
+  isRegisteredNotifieeIs(true);
+}
+
+void Area::zelDoZombieReactors(bool mark) {
+  if (mark == zelMarkedForDeletion()) return;
+  if (notifier()) hasNotificationActiveIs(!mark);
+  if (zelInstanceConfig_) zelInstanceConfig_->zel_handleAreaConfig(this);
+  zelMarkedForDeletionIs(mark);
+}
+
+Rib::VumTagArray::Ptr Area::vumPath() const {
+  auto p = zelInstanceConfig_->vumPath();
+  p->doPushIpAddr(kPathTagArea, area());
+  return p;
+}
+
+void Area::handleNew() {
+  KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelInstanceConfig::ZelAreaConfig::handleNew() for instance "
+                      << zelInstanceConfig_->instance() << " area " << area());
+  auto list = Rib::VumValueTagArray::VumValueTagArrayIs();
+  list->doPushIpAddr(1, area());
+  auto op = Rib::VumOp::VumOpIs(Zel::Name("Area"), vumPath());
+  op->valueIs(list);
+  op->doExecute();
+  Rib::VumCommit::doCommit();
+  updateAreaInitialized();
+}
+
+void Area::updateAreaInitialized() {
+  KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelInstanceConfig::ZelAreaConfig::updateAreaInitialized()");
+  OspfConfigSm* sm = zelInstanceConfig_ ? zelInstanceConfig_->ospfConfigSm() : nullptr;
+  auto cfg = sm ? sm->config() : nullptr;
+  auto inst = zelInstanceConfig_ ? zelInstanceConfig_->instanceConfig() : nullptr;
+  if (!cfg || !inst) return;
+  for (auto it = cfg->intfConfigIteratorConst(); it; ++it) {
+    auto const& intf = it.value();
+    L3::VrfName vrf = sm->intfToVrf(Brelt::IntfId(it.key()));
+    if (intf->areaId() != area() || !intf->areaIdPresent()) continue;
+    auto reactor = sm->intfConfigReactor(it.key());
+    if (!reactor || inst->vrfName() != vrf) continue;
+    reactor->areaInitializedIs(true);
+  }
+}
+
+void Area::handleDel() {
+  ZelInstanceConfig* owner = zelInstanceConfig_;
+  KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelInstanceConfig::ZelAreaConfig::handleDel() for instance "
+                      << (owner ? owner->instance() : 0) << " area " << area());
+  auto inst = owner ? owner->instanceConfig() : nullptr;
+  if (!inst || !notifier()) return;
+  L3::VrfName vrf = inst->vrfName();
+  if (!vrfEngineReachable(owner->ospfConfigSm(), vrf)) {
+    KORVEL_TRACE(7, "Skipping instance " << owner->instance() << " vrf " << vrf << " not ready");
+    return;
+  }
+  auto op = Rib::VumOp::VumOpIs(Zel::Name("Area"), vumPath());
+  op->deletionIs(true);
+  op->doExecute();
+  Rib::VumCommit::doCommit();
+}
+
+// Settings.
+
+namespace {
+void sendAreaSetting(Area& a, AreaSettingId id) {
+  AreaSetting const& s = kAreaSettings[id];
+  KORVEL_TRACE_AS(s.handler, 8, "void Korvel::OspfConfigSm::ZelInstanceConfig::ZelAreaConfig::" << s.handler << "()");
+  auto cfg = a.notifier();
+  if (!cfg) return;
+  auto op = Rib::VumOp::VumOpIs(Zel::Name(s.operation), a.vumPath());
+  if (s.flag) op->doSetFlag(s.tag, s.value(*cfg) != 0, s.dflt != 0);
+  else op->doSetU32(s.tag, s.value(*cfg), s.dflt);
+  op->doExecute();
+  Rib::VumCommit::doCommit();
+}
+}  // namespace
+
+#define KORVEL_AREA_SETTING(Name)                                 \
+  void Area::handle##Name() { sendAreaSetting(*this, k##Name); }  \
+  void Area::on##Name() {                                         \
+    if (live()) handle##Name();                                   \
+  }
+KORVEL_AREA_SETTING(ExtMetricDefaultType)
+KORVEL_AREA_SETTING(RxInt)
+KORVEL_AREA_SETTING(InfTransDelay)
+KORVEL_AREA_SETTING(Priority)
+KORVEL_AREA_SETTING(HelloInterval)
+KORVEL_AREA_SETTING(RouterDeadInterval)
+KORVEL_AREA_SETTING(PollInterval)
+KORVEL_AREA_SETTING(AdvertiseSubnet)
+#undef KORVEL_AREA_SETTING
+
+void Area::handleNssaTranslateAlways() {
+  auto cfg = notifier();
+  KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelInstanceConfig::ZelAreaConfig::handleNssaTranslateAlways() translate= "
+                      << (cfg && cfg->nssaTranslateAlways() ? 1 : 0));
+  if (!cfg) return;
+  auto op = Rib::VumOp::VumOpIs(Zel::Name("NssaTranslateAlways"), vumPath());
+  op->doSetFlag(11, cfg->nssaTranslateAlways(), false);
+  op->doExecute();
+  Rib::VumCommit::doCommit();
+}
+void Area::onNssaTranslateAlways() { if (live()) handleNssaTranslateAlways(); }
+
+void Area::handleNssaOnly() {
+  auto cfg = notifier();
+  KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelInstanceConfig::ZelAreaConfig::handleNssaOnly() p-bit  "
+                      << (cfg && cfg->nssaOnly() ? 1 : 0));
+  if (!cfg) return;
+  auto op = Rib::VumOp::VumOpIs(Zel::Name("NssaOnly"), vumPath());
+  op->doSetFlag(13, cfg->nssaOnly(), false);
+  op->doExecute();
+  Rib::VumCommit::doCommit();
+}
+void Area::onNssaOnly() { if (live()) handleNssaOnly(); }
+
+void Area::handleNssaDefInfoOrigin() {
+  KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelInstanceConfig::ZelAreaConfig::handleNssaDefInfoOrigin()");
+  auto cfg = notifier();
+  if (!cfg) return;
+  auto op = Rib::VumOp::VumOpIs(Zel::Name("NssaDefInfoOrigin"), vumPath());
+  op->doSetU32(14, cfg->nssaDefInfoOrigin(), 0);
+  op->doSetU32(15, cfg->nssaDefInfoMetric(), 1);
+  op->doSetU32(16, cfg->nssaDefInfoMetricType(), 2);
+  op->doSetFlag(17, cfg->nssaDefInfoNssaOnly(), false);
+  op->doExecute();
+  Rib::VumCommit::doCommit();
+}
+void Area::onNssaDefInfoOrigin() { if (live()) handleNssaDefInfoOrigin(); }
+void Area::onNssaDefInfoMetric() { if (live()) handleNssaDefInfoOrigin(); }
+void Area::onNssaDefInfoMetricType() { if (live()) handleNssaDefInfoOrigin(); }
+void Area::onNssaDefInfoNssaOnly() { if (live()) handleNssaDefInfoOrigin(); }
+
+void Area::handleAreaType() {
+  KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelInstanceConfig::ZelAreaConfig::handleAreaType()");
+  auto cfg = notifier();
+  if (!cfg) return;
+  U32 type = cfg->areaType();
+  U32 engineType = type == 4 ? 2 : type == 5 ? 3 : type;
+  auto areaType = Rib::VumOp::VumOpIs(Zel::Name("AreaType"), vumPath());
+  areaType->doSetU32(2, engineType, 1);
+  areaType->doExecute();
+  auto metric = Rib::VumOp::VumOpIs(Zel::Name("DefaultMetric"), vumPath());
+  KORVEL_TRACE(8, "Area type: " << type << " default " << (cfg->originateDefaultSummary() ? 1 : 0) << " metric "
+                                << cfg->defaultMetric());
+  if (type == 5 || engineType == 2) metric->doSetU32(12, cfg->defaultMetric(), 0);
+  else metric->doSetU32(12, 10, 10);
+  metric->doSetFlag(18, type == 5, false);
+  setStubNoSummary(type == 4);
+  metric->doExecute();
+  Rib::VumCommit::doCommit();
+}
+void Area::onAreaType() { if (live()) handleAreaType(); }
+void Area::onOriginateDefaultSummary() { if (live()) handleAreaType(); }
+void Area::onDefaultMetric() { if (live()) handleAreaType(); }
+
+// Prefix lists and network statements.
+
+void Area::doAddDelNetwork(U32 tag, Brelt::Prefix prefix, bool restrict, bool add, bool exact, U32 cost) {
+  U32 id = zelInstanceConfig_ ? zelInstanceConfig_->instance() : 0;
+  KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelInstanceConfig::ZelAreaConfig::doAddDelNetwork(U32, Brelt::Prefix, bool, bool, bool, U32)"
+                      << " for instance " << id << " area " << area() << " network " << prefix << " add "
+                      << (add ? 1 : 0) << " restrict " << (restrict ? 1 : 0) << " tag " << tag);
+  auto path = vumPath();
+  path->doPushPrefix(tag, prefix);
+  auto op = Rib::VumOp::VumOpIs(Zel::Name("Network"), path);
+  if (!add) {
+    op->deletionIs(true);
+  } else {
+    auto list = Rib::VumValueTagArray::VumValueTagArrayIs();
+    op->valueIs(list);
+    if (exact) list->doPushPrefix(1, 2, prefix); else list->doPushPrefixMask(1, 2, prefix);
+    list->doPushFlag(4, restrict);
+    KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelInstanceConfig::ZelAreaConfig::doAddDelNetwork(U32, Brelt::Prefix, bool, bool, bool, U32)"
+                        << "Pushing cost value: " << cost);
+    list->doPushU32(8, cost);
+  }
+  op->doExecute();
+}
+
+#define KORVEL_AREA_TRACE_KEYED(sig, prefix)                                                               \
+  KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelInstanceConfig::ZelAreaConfig::" sig " for instance "     \
+                      << (zelInstanceConfig_ ? zelInstanceConfig_->instance() : 0) << " area " << area()  \
+                      << " network " << prefix)
+
+void Area::handleNetMatch(Brelt::Prefix prefix, bool add) {
+  KORVEL_AREA_TRACE_KEYED("handleNetMatch(Brelt::Prefix, bool)", prefix);
+  doAddDelNetwork(kPathTagAreaNetwork, prefix, false, add, true, 0);
+  Rib::VumCommit::doCommit();
+}
+
+void Area::handleNetworkList(Brelt::Prefix const& prefix) {
+  KORVEL_AREA_TRACE_KEYED("handleNetworkList(const Brelt::Prefix&)", prefix);
+  auto cfg = notifier();
+  if (!cfg) return;
+  auto e = cfg->networkList(prefix);
+  doAddDelNetwork(kPathTagAreaNetworkList, prefix, e.restrict, cfg->networkListHas(prefix), false, e.cost);
+  Rib::VumCommit::doCommit();
+}
+
+void Area::handleSummaryFilter(Brelt::Prefix const& prefix) {
+  KORVEL_AREA_TRACE_KEYED("handleSummaryFilter(const Brelt::Prefix&)", prefix);
+  auto cfg = notifier();
+  if (!cfg) return;
+  doAddDelNetwork(kPathTagAreaSummaryFilter, prefix, cfg->summaryFilter(prefix), cfg->summaryFilterHas(prefix), false, 0);
+  Rib::VumCommit::doCommit();
+}
+
+void Area::handleNssaNetwork(Brelt::Prefix const& prefix) {
+  KORVEL_AREA_TRACE_KEYED("handleNssaNetwork(const Brelt::Prefix&)", prefix);
+  auto cfg = notifier();
+  if (!cfg) return;
+  doAddDelNetwork(kPathTagAreaNssaNetwork, prefix, cfg->nssaNetwork(prefix), cfg->nssaNetworkHas(prefix), false, 0);
+  Rib::VumCommit::doCommit();
+}
+
+void Area::handleStub(Brelt::Prefix const& prefix) {
+  KORVEL_AREA_TRACE_KEYED("handleStub(const Brelt::Prefix&)", prefix);
+  auto cfg = notifier();
+  if (!cfg) return;
+  auto path = vumPath();
+  path->doPushPrefix(kPathTagAreaStub, prefix);
+  auto op = Rib::VumOp::VumOpIs(Zel::Name("Stub"), path);
+  if (cfg->stubHas(prefix)) {
+    auto list = Rib::VumValueTagArray::VumValueTagArrayIs();
+    op->valueIs(list);
+    list->doPushPrefixMask(1, 2, prefix);
+    list->doPushU32(3, cfg->stub(prefix));
+  } else {
+    op->deletionIs(true);
+  }
+  op->doExecute();
+  Rib::VumCommit::doCommit();
+}
+
+#undef KORVEL_AREA_TRACE_KEYED
+
+#define KORVEL_AREA_REPLAY(Name, name, sig)                                                                     \
+  void Area::handle##Name() {                                                                           \
+    KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelInstanceConfig::ZelAreaConfig::" sig " for instance " \
+                        << (zelInstanceConfig_ ? zelInstanceConfig_->instance() : 0) << " area " << area()); \
+    auto cfg = notifier();                                                                              \
+    if (!cfg) return;                                                                                   \
+    for (auto k : cfg->name##Keys()) handle##Name(k);                                                   \
+  }
+KORVEL_AREA_REPLAY(NetworkList, networkList, "handleNetworkList()")
+KORVEL_AREA_REPLAY(SummaryFilter, summaryFilter, "handleSummaryFilter()")
+KORVEL_AREA_REPLAY(NssaNetwork, nssaNetwork, "handleNssaNetwork()")
+KORVEL_AREA_REPLAY(Stub, stub, "handleStub()")
+#undef KORVEL_AREA_REPLAY
+
+void Area::setStubNoSummary(bool on) {
+  KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelInstanceConfig::ZelAreaConfig::setStubNoSummary(bool)");
+  Brelt::Prefix all(Brelt::IpAddr(0u), 0);
+  auto cfg = notifier();
+  if (on) doAddDelNetwork(kPathTagAreaSummaryFilter, all, false, true, false, 0);
+  else if (!(cfg && cfg->summaryFilterHas(all))) doAddDelNetwork(kPathTagAreaSummaryFilter, all, false, false, false, 0);
+  Rib::VumCommit::doCommit();
+}
+
+void Area::onStub(Brelt::Prefix prefix) { if (live()) handleStub(prefix); }
+void Area::onSummaryFilter(Brelt::Prefix prefix) { if (live()) handleSummaryFilter(prefix); }
+void Area::onNetworkList(Brelt::Prefix prefix) { if (live()) handleNetworkList(prefix); }
+void Area::onNssaNetwork(Brelt::Prefix prefix) { if (live()) handleNssaNetwork(prefix); }
+
+}  // namespace Korvel

@@ -1,0 +1,83 @@
+// The per-area reactor: creates its area in the engine, pushes the area's
+// settings and prefix lists, places the instance's network statements into
+// the area, and deletes the area again.
+#pragma once
+#include "instance/InstanceConfig.h"
+
+namespace Korvel {
+
+class OspfConfigSm::ZelInstanceConfig::ZelAreaConfig : public Routing::Ospf::AreaConfig::NotifieeConst {
+ public:
+  ZelAreaConfig(Zel::Ptr<Zel::ActivityConfig> const& activity,
+                Zel::Ptr<Routing::Ospf::AreaConfig const> const& areaConfig, ZelInstanceConfig* instanceConfig);
+  ~ZelAreaConfig() override;
+
+  Brelt::IpAddr area() const;
+  Brelt::IpAddr fwkKey() const { return area(); }
+  ZelInstanceConfig* zelInstanceConfig() const { return zelInstanceConfig_; }
+  void zelInstanceConfigIs(ZelInstanceConfig* p) { zelInstanceConfig_ = p; }
+
+  void notifierIs(Zel::Ptr<Routing::Ospf::AreaConfig const> const& p) override;
+  void zelDoZombieReactors(bool mark) override;
+
+  Rib::VumTagArray::Ptr vumPath() const;
+  void handleNew();
+  void handleDel();
+  void updateAreaInitialized();
+
+  // Settings, one operation each; the area type also sets the default metric.
+  void handleExtMetricDefaultType();
+  void handleRxInt();
+  void handleInfTransDelay();
+  void handlePriority();
+  void handleHelloInterval();
+  void handleRouterDeadInterval();
+  void handlePollInterval();
+  void handleAdvertiseSubnet();
+  void handleNssaTranslateAlways();
+  void handleNssaOnly();
+  void handleNssaDefInfoOrigin();
+  void handleAreaType();
+
+  // Prefix lists and network statements.
+  void doAddDelNetwork(U32 tag, Brelt::Prefix prefix, bool restrict, bool add, bool exact, U32 cost);
+  void handleNetMatch(Brelt::Prefix prefix, bool add);
+  void handleNetworkList(Brelt::Prefix const& prefix);
+  void handleSummaryFilter(Brelt::Prefix const& prefix);
+  void handleNssaNetwork(Brelt::Prefix const& prefix);
+  void handleStub(Brelt::Prefix const& prefix);
+  void handleNetworkList();
+  void handleSummaryFilter();
+  void handleNssaNetwork();
+  void handleStub();
+  void setStubNoSummary(bool on);
+
+  void onAreaType() override;
+  void onOriginateDefaultSummary() override;
+  void onNssaDefInfoOrigin() override;
+  void onNssaDefInfoMetric() override;
+  void onNssaDefInfoMetricType() override;
+  void onNssaDefInfoNssaOnly() override;
+  void onExtMetricDefaultType() override;
+  void onRxInt() override;
+  void onInfTransDelay() override;
+  void onPriority() override;
+  void onHelloInterval() override;
+  void onRouterDeadInterval() override;
+  void onPollInterval() override;
+  void onAdvertiseSubnet() override;
+  void onDefaultMetric() override;
+  void onNssaTranslateAlways() override;
+  void onNssaOnly() override;
+  void onStub(Brelt::Prefix prefix) override;
+  void onSummaryFilter(Brelt::Prefix prefix) override;
+  void onNetworkList(Brelt::Prefix prefix) override;
+  void onNssaNetwork(Brelt::Prefix prefix) override;
+
+ private:
+  void replaySettings();
+  bool live() const { return !zelMarkedForDeletion() && notifier() && zelInstanceConfig_; }
+  ZelInstanceConfig* zelInstanceConfig_;
+};
+
+}  // namespace Korvel

@@ -1,0 +1,287 @@
+// Redistribution of route protocols and the summary addresses that
+// aggregate them, with their internal route maps.
+#include "instance/InstanceConfig.h"
+#include "rib/RouteMap.h"
+#include "root/Trace.h"
+
+namespace Korvel {
+
+using Instance = OspfConfigSm::ZelInstanceConfig;
+using Routing::Rib::RouteProto;
+
+namespace {
+
+constexpr RouteProto kProtoMirrored = 10;  // followed by the same for kProtoMirror
+constexpr RouteProto kProtoMirror = 20;
+constexpr RouteProto kRouteProtoAggregate = 47;
+constexpr U32 kPathTagRedistribute = 0x818;
+constexpr U32 kPathTagRedistributeNssa = 0x819;
+constexpr U32 kPathTagAggregateAddress = 0x21d;
+constexpr U32 kPathTagAggregateEntry = 0x26a;
+constexpr U32 kMatchPermit = 1;
+constexpr U32 kInternalSequence = 10;
+
+Rib::VumTagArray::Ptr extended(Rib::VumTagArray::Ptr p, U32 tag, U32 key) {
+  p->doPushU32(tag, key);
+  return p;
+}
+
+struct RedistOps {
+  Rib::VumOp::Ptr plain, nssa;
+  void execute() const {
+    plain->doExecute();
+    nssa->doExecute();
+  }
+};
+
+RedistOps redistOps(Instance const& r, RouteProto proto) {
+  return {Rib::VumOp::VumOpIs(Zel::Name("Redistribute"), extended(r.vumPath(), kPathTagRedistribute, proto)),
+          Rib::VumOp::VumOpIs(Zel::Name("RedistributeNssa"), extended(r.vumPath(), kPathTagRedistributeNssa, proto))};
+}
+
+std::string prefixText(Brelt::Prefix const& p) { return p.stringValue(); }
+
+Rib::VumTagArray::Ptr addressPath(Instance const& r, Brelt::Prefix const& prefix) {
+  auto p = r.vumOspfAggrPath();
+  p->doPushString(kPathTagAggregateAddress, Zel::String8(prefixText(prefix)));
+  return p;
+}
+
+void executeAggregationInstance(Instance const& r) {
+  auto list = Rib::VumValueTagArray::VumValueTagArrayIs();
+  list->doPushU32(0, 1);
+  auto op = Rib::VumOp::VumOpIs(Zel::Name("Instance"), r.vumOspfAggrPath());
+  op->valueIs(list);
+  op->doExecute();
+}
+
+}  // namespace
+
+Rib::VumTagArray::Ptr Instance::vumOspfAggrPath() const {
+  L3::VrfName vrf = instanceConfig()->vrfName();
+  KORVEL_TRACE(8, "Rib::VumTagArray::Ptr Korvel::OspfConfigSm::ZelInstanceConfig::vumOspfAggrPath() const " << vrf);
+  auto p = vumVrePath(vrf);
+  p->doPushPath(0x200);
+  p->doPushU32(0x21c, 1);
+  return p;
+}
+
+void Instance::handleRedistributeConfig(RouteProto proto) {
+  KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelInstanceConfig::handleRedistributeConfig(Routing::Rib::RouteProto)"
+                      << " for instance " << instance() << " proto " << proto);
+  auto cfg = instanceConfig();
+  if (!cfg) return;
+  RedistOps ops = redistOps(*this, proto);
+  bool present = cfg->redistributeConfigHas(proto);
+  if (present) {
+    auto entry = cfg->redistributeConfig(proto);
+    auto list = Rib::VumValueTagArray::VumValueTagArrayIs();
+    list->doPushU32(2, proto);
+    list->doPushString(1, entry.routeMap);
+    if (entry.option == 4) list->doPushReset(3); else list->doPushU32(3, entry.option);
+    ops.plain->valueIs(list);
+    ops.nssa->valueIs(list);
+    if (proto == kProtoMirrored) {
+      ops.execute();
+      ops = redistOps(*this, kProtoMirror);
+      auto mirror = Rib::VumValueTagArray::VumValueTagArrayIs();
+      mirror->doPushU32(2, kProtoMirror);
+      mirror->doPushString(1, entry.routeMap);
+      ops.plain->valueIs(mirror);
+      ops.nssa->valueIs(mirror);
+    }
+  } else {
+    ops.plain->deletionIs(true);
+    ops.nssa->deletionIs(true);
+    if (proto == kProtoMirrored) {
+      ops.execute();
+      ops = redistOps(*this, kProtoMirror);
+      ops.plain->deletionIs(true);
+      ops.nssa->deletionIs(true);
+    }
+  }
+  ops.execute();
+  Rib::VumCommit::doCommit();
+  reconfigSummAddrForProto(proto, !present);
+  redistributeOspfAggregate(cfg->redistributeConfigCount() != 0);
+}
+
+void Instance::handleRedistributeConfig() {
+  KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelInstanceConfig::handleRedistributeConfig()");
+  auto cfg = instanceConfig();
+  if (!cfg) return;
+  for (auto it = cfg->redistributeConfigIteratorConst(); it; ++it) handleRedistributeConfig(it.key());
+}
+
+void Instance::redistributeOspfAggregate(bool enable) {
+  KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelInstanceConfig::redistributeOspfAggregate(bool) for "
+                      << instance() << " enable " << (enable ? 1 : 0));
+  RedistOps ops = redistOps(*this, kRouteProtoAggregate);
+  if (enable) {
+    auto list = Rib::VumValueTagArray::VumValueTagArrayIs();
+    list->doPushU32(2, kRouteProtoAggregate);
+    ops.plain->valueIs(list);
+    ops.nssa->valueIs(list);
+  } else {
+    ops.plain->deletionIs(true);
+    ops.nssa->deletionIs(true);
+  }
+  ops.execute();
+  Rib::VumCommit::doCommit();
+}
+
+void Instance::reconfigSummAddrForProto(RouteProto proto, bool del) {
+  KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelInstanceConfig::reconfigSummAddrForProto(Routing::Rib::RouteProto, bool)"
+                      << " for instance " << instance() << " proto " << proto << " delete " << (del ? 1 : 0));
+  auto cfg = instanceConfig();
+  if (!cfg) return;
+  for (auto it = cfg->summaryAddrConfigIteratorConst(); it; ++it) {
+    configOspfAggAddrForProto(it.key(), proto, del);
+    if (proto == kProtoMirrored) configOspfAggAddrForProto(it.key(), kProtoMirror, del);
+  }
+}
+
+void Instance::configOspfAggAddrForRedistProtos(Brelt::Prefix const& prefix, bool del) {
+  KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelInstanceConfig::configOspfAggAddrForRedistProtos(const Brelt::Prefix&, bool)"
+                      << " for instance " << instance() << " prefix " << prefix << " delete " << (del ? 1 : 0));
+  auto cfg = instanceConfig();
+  if (!cfg) return;
+  for (auto it = cfg->redistributeConfigIteratorConst(); it; ++it) {
+    configOspfAggAddrForProto(prefix, it.key(), del);
+    if (it.key() == kProtoMirrored) configOspfAggAddrForProto(prefix, kProtoMirror, del);
+  }
+  configOspfAggAddrForProto(prefix, kRouteProtoAggregate, del);
+}
+
+void Instance::configOspfAggAddrForProto(Brelt::Prefix const& prefix, RouteProto proto, bool del) {
+  KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelInstanceConfig::configOspfAggAddrForProto(const Brelt::Prefix&, "
+                  "Routing::Rib::RouteProto, bool)"
+                      << " for instance " << instance() << " prefix " << prefix << " proto " << proto << " delete "
+                      << (del ? 1 : 0));
+  auto cfg = instanceConfig();
+  if (!cfg) return;
+  Routing::Ospf::SummaryAddress summary = cfg->summaryAddrConfig(prefix);
+  executeAggregationInstance(*this);
+  std::string key = prefixText(prefix) + "/" + std::to_string(proto);
+  KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelInstanceConfig::configOspfAggAddrForProto(const Brelt::Prefix&, "
+                  "Routing::Rib::RouteProto, bool) AGGRGEN ENTRY key "
+                      << key);
+  auto entryPath = addressPath(*this, prefix);
+  entryPath->doPushString(kPathTagAggregateEntry, Zel::String8(key));
+  auto entry = Rib::VumOp::VumOpIs(Zel::Name("Address"), entryPath);
+  if (del) {
+    entry->deletionIs(true);
+    entry->doExecute();
+    Rib::VumCommit::doCommit();
+    return;
+  }
+  auto addrList = Rib::VumValueTagArray::VumValueTagArrayIs();
+  addrList->doPushPrefixLen(0, 2, prefix);
+  addrList->doPushFlag(6, true);
+  addrList->doPushFlag(10, true);
+  addrList->doPushFlag(9, true);
+  if (summary.flag) {
+    addrList->doPushFlag(7, true);
+    addrList->doPushFlag(8, true);
+  } else {
+    addrList->doPushReset(7);
+    addrList->doPushReset(8);
+  }
+  addrList->doPushU32(4, cfg->asePref());
+  auto address = Rib::VumOp::VumOpIs(Zel::Name("Address"), addressPath(*this, prefix));
+  address->valueIs(addrList);
+  address->doExecute();
+
+  // The entry is deleted first so that it carries exactly the new values.
+  entry->deletionIs(true);
+  entry->doExecute();
+  auto list = Rib::VumValueTagArray::VumValueTagArrayIs();
+  entry->valueIs(list);
+  list->doPushU32(0, proto);
+  list->doPushU32(2, proto);
+  if (!summary.routeMap.empty()) {
+    list->doPushString(5, summary.routeMap);
+  } else if (summary.tag != 0) {
+    list->doPushString(5, getSummAddrIntRmName(prefix));
+    internalRouteMapSetTag(prefix, summary.tag);
+  } else {
+    list->doPushReset(5);
+  }
+  entry->deletionIs(false);
+  entry->doExecute();
+  Rib::VumCommit::doCommit();
+}
+
+void Instance::handleSummaryAddrConfig(Brelt::Prefix const& prefix) {
+  KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelInstanceConfig::handleSummaryAddrConfig(const Brelt::Prefix&)"
+                      << " for instance " << instance() << " prefix " << prefix);
+  auto cfg = instanceConfig();
+  if (!cfg) return;
+  if (cfg->summaryAddrConfigHas(prefix)) {
+    configOspfAggAddrForRedistProtos(prefix, false);
+    addSummAddrInternalRm(prefix);
+  } else {
+    configOspfAggAddrForRedistProtos(prefix, true);
+    deleteOspfAggAddr(prefix);
+    delSummAddrInternalRm(prefix);
+    // The address entry's deletion is only executed above; commit it here so
+    // that removing a summary does not wait for an unrelated handler.
+    Rib::VumCommit::doCommit();
+  }
+}
+
+void Instance::handleSummaryAddrConfig() {
+  KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelInstanceConfig::handleSummaryAddrConfig()");
+  auto cfg = instanceConfig();
+  if (!cfg) return;
+  for (auto it = cfg->summaryAddrConfigIteratorConst(); it; ++it) handleSummaryAddrConfig(it.key());
+}
+
+void Instance::deleteOspfAggAddr(Brelt::Prefix const& prefix) {
+  KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelInstanceConfig::deleteOspfAggAddr(const Brelt::Prefix&)"
+                      << " for instance " << instance() << " prefix " << prefix);
+  auto op = Rib::VumOp::VumOpIs(Zel::Name("Address"), addressPath(*this, prefix));
+  op->deletionIs(true);
+  op->doExecute();
+}
+
+Zel::String8 Instance::getSummAddrIntRmName(Brelt::Prefix const& prefix) const {
+  return Zel::String8("__OspfInternal__" + prefixText(prefix));
+}
+
+void Instance::addSummAddrInternalRm(Brelt::Prefix const& prefix) {
+  KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelInstanceConfig::addSummAddrInternalRm(const Brelt::Prefix&)"
+                      << " for instance " << instance() << " prefix " << prefix << " add internal routemap");
+  auto rm = RibRouteMap::vumFactory(instanceConfig()->vrfName());
+  rm->doAddMapSequence(getSummAddrIntRmName(prefix), kMatchPermit, kInternalSequence);
+  rm->doCommit();
+}
+
+void Instance::internalRouteMapSetTag(Brelt::Prefix const& prefix, U32 tag) {
+  KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelInstanceConfig::internalRouteMapSetTag(const Brelt::Prefix&, U32)"
+                      << " for instance " << instance() << " prefix " << prefix << " set tag " << tag);
+  auto rm = RibRouteMap::vumFactory(instanceConfig()->vrfName());
+  rm->doSetIntValue(getSummAddrIntRmName(prefix), kInternalSequence, 3, tag);
+  rm->doCommit();
+}
+
+void Instance::delSummAddrInternalRm(Brelt::Prefix const& prefix) {
+  KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelInstanceConfig::delSummAddrInternalRm(const Brelt::Prefix&)"
+                      << " for instance " << instance() << " prefix " << prefix << " delete internal routemap");
+  auto rm = RibRouteMap::vumFactory(instanceConfig()->vrfName());
+  rm->doDeleteRouteMap(getSummAddrIntRmName(prefix));
+  rm->doCommit();
+}
+
+void Instance::onRedistributeConfig(RouteProto proto) {
+  if (!zelMarkedForDeletion()) handleRedistributeConfig(proto);
+}
+void Instance::onRedistributeConfigzelImmediate() {}
+void Instance::onSummaryAddrConfig(Brelt::Prefix prefix) {
+  if (!zelMarkedForDeletion()) handleSummaryAddrConfig(prefix);
+}
+void Instance::onSummaryAddrConfigzelImmediate() {
+  if (!zelMarkedForDeletion()) handleSummaryAddrConfig();
+}
+
+}  // namespace Korvel
