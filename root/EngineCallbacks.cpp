@@ -1,4 +1,5 @@
 // Registration of the engine callbacks and the callbacks themselves.
+#include <vector>
 #include "rib/Vum.h"
 #include "root/OspfNotifiee.h"
 #include "root/Root.h"
@@ -25,6 +26,13 @@ bool entryValue(vum_value_tag_t const& e, char const* signature, U32& out) {
   return true;
 }
 
+// The engine keeps every record it was given for the life of the process;
+// the list keeps them reachable (they are never freed).
+std::vector<EngineNotifieeRecord*>& engineRecords() {
+  static auto* records = new std::vector<EngineNotifieeRecord*>();
+  return *records;
+}
+
 void unknownAttribute(vum_value_tag_array_t const* values) {
   KORVEL_TRACE(0, "unknown attribute for " << "value=" << vumValueTagArrayText(values) << " ");
 }
@@ -41,6 +49,7 @@ void Root::handleOspfNotifiee() {
   }
   theOspfNotifiee_ = ospfNotifiee_.ptr();
   auto* record = new EngineNotifieeRecord{};
+  engineRecords().push_back(record);
   record->word[2] = reinterpret_cast<void*>(&korvel_notify_adjacency_max_lsa);
   record->word[3] = reinterpret_cast<void*>(&korvel_notify_rux_times);
   nospf_register_notifiee(record);
