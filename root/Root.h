@@ -92,6 +92,26 @@ class Root : public Zel::Entity {
   Zel::Ptr<OspfNotifiee> ospfNotifieeDel();
   Zel::Ptr<OspfClearSm> clearSmDel();
 
+  // Factories of the owned objects, each returning a new one.
+  Zel::Ptr<OspfConfigSm> newOspfConfigSm(
+      Zel::Ptr<Routing::Ospf::Status> const& status, Zel::Ptr<Routing::Ospf::Shutdown> const& shutdown,
+      Zel::Ptr<Routing::Ospf::Config const> const& config, Zel::Ptr<Ip::Status const> const& ipStatus,
+      Zel::Ptr<Routing::Config const> const& routingConfig,
+      Zel::Ptr<Routing::Hardware::Status const> const& routingHwStatus,
+      Zel::Ptr<Routing::VrfConfigDir const> const& routingVrfConfigDir,
+      Zel::Ptr<TriskReady::VrfConfigDir> const& ribReadyVrfConfigDir,
+      Zel::Ptr<Zel::Dir const> const& ribReadyVrfStatusDir,
+      Zel::Ptr<Interface::IntfStatusIndexDir const> const& allKernelIntfDir,
+      Zel::Ptr<Ip::AllVrfStatusLocal const> const& allVrfStatusLocal,
+      Zel::Ptr<Ip::AllVrfVumRelayStatusLocal const> const& allVrfVumStatusLocal);
+  Zel::Ptr<OspfMaxLsaSmCreator> newOspfMaxLsaSmCreator(
+      Zel::Ptr<Routing::Ospf::Status> const& status, Zel::Ptr<Routing::Ospf::Config const> const& config,
+      Zel::Ptr<Ip::AllVrfVumRelayStatusLocal const> const& allVrfVumStatusLocal);
+  Zel::Ptr<OspfNotifiee> newOspfNotifiee();
+  Zel::Ptr<OspfClearSm> newClearSm(Zel::Ptr<Zel::ActivityConfig> const& activity,
+                                   Zel::Ptr<Routing::Ospf::ClearRequestNode> const& clearRequestNode,
+                                   Zel::Ptr<Routing::Ospf::ClearResponseNode> const& clearResponseNode);
+
   // Operations.
   void handleInitialized();
   void handleOspfNotifiee();
@@ -100,7 +120,16 @@ class Root : public Zel::Entity {
   class NotifieeConst;
   class Notifiee;
 
+  // The attribute names, indexed by id (0 is unused).
+  static char const* const attributeNames[idHandleClearSm + 1];
+
  private:
+  // Steps shared by every setter: store, count, side effect, then tell the
+  // root's notifiees.
+  template <class T>
+  void inputIs(Zel::Ptr<T>& slot, Zel::Ptr<T> const& v, Zel::AttributeId id);
+  void notifyAttribute(Zel::AttributeId id);
+
   Zel::Ptr<Routing::Ospf::Config const> config_;
   Zel::Ptr<Routing::Ospf::Status> status_;
   Zel::Ptr<Routing::Ospf::Shutdown> shutdown_;
@@ -121,6 +150,43 @@ class Root : public Zel::Entity {
   Zel::Ptr<Routing::Ospf::ClearRequestNode> clearRequestNode_;
   Zel::Ptr<Routing::Ospf::ClearResponseNode> clearResponseNode_;
   Zel::Ptr<OspfClearSm> clearSm_;
+};
+
+// Followers of a root, for the hosting agent: one callback per attribute.
+class Root::NotifieeConst : public Zel::NotifieeBase {
+ public:
+  typedef Root NotifierType;
+  // Binds to a root; any other kind of entity binds to nothing.
+  virtual void notifierIs(Zel::Ptr<Zel::Entity const> const& e) { notifierBaseIs(Zel::ptrCast<Root const>(e)); }
+  Zel::Ptr<Root const> notifier() const { return Zel::ptrCast<Root const>(notifierBase()); }
+  virtual void onConfig() {}
+  virtual void onStatus() {}
+  virtual void onShutdown() {}
+  virtual void onOspfConfigSm() {}
+  virtual void onRoutingConfig() {}
+  virtual void onRoutingHwStatus() {}
+  virtual void onAllVrfStatusLocal() {}
+  virtual void onAllVrfVumStatusLocal() {}
+  virtual void onRoutingVrfConfigDir() {}
+  virtual void onRibReadyVrfConfigDir() {}
+  virtual void onRibReadyVrfStatusDir() {}
+  virtual void onLdpConfigColl() {}
+  virtual void onOspfMaxLsaSmCreator() {}
+  virtual void onAllKernelIntfDir() {}
+  virtual void onIpConfig() {}
+  virtual void onIpStatus() {}
+  virtual void onHandleInitialized() {}
+  virtual void onOspfNotifiee() {}
+  virtual void onHandleOspfNotifiee() {}
+  virtual void onClearRequestNode() {}
+  virtual void onClearResponseNode() {}
+  virtual void onClearSm() {}
+  virtual void onHandleClearSm() {}
+};
+
+class Root::Notifiee : public Root::NotifieeConst {
+ public:
+  Zel::Ptr<Root> notifier() const { return Zel::constCast<Root>(NotifieeConst::notifier()); }
 };
 
 Zel::Ptr<Root> rootFactory(Zel::Name const& name);

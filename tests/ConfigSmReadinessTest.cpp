@@ -126,9 +126,15 @@ TEST_F(ConfigSmReadinessTest, AVrfWithAReachableInstanceIsHandedToThatInstance) 
   build();
   EXPECT_EQ(traceCount(std::string(kAction) + " Instance 1 exists for vrf default"), 2);
   EXPECT_FALSE(traced(std::string(kAction) + " Zel Instance 1 does not exist for vrf default"));
-  // The record is the instance's to write: nothing here touched it.
-  EXPECT_TRUE(w->writes.empty());
-  // Once the instance is gone, the next passing evaluation answers for the VRF.
+  // The record is the instance's to write: its enable decision (the instance
+  // is not enabled), configured first; the core itself wrote nothing.
+  EXPECT_EQ(w->writes, (std::vector<std::string>{"configured=0", "configPending=0"}));
+  // Removing the instance writes nothing; the next passing evaluation answers
+  // for the VRF itself.
+  auto r = record("default");
+  r->configuredIs(true);
+  r->configPendingIs(true);
+  w->writes.clear();
   config->instanceConfigDel(1);
   EXPECT_TRUE(w->writes.empty());
   auto st = Zel::ptrCast<TriskReady::VrfStatus>(rsd->entityRef(Zel::Name("default")));

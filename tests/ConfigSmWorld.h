@@ -101,11 +101,12 @@ class ConfigSmWorld : public ::testing::Test {
   Zel::Ptr<TriskReady::RouteConfig> record(std::string const& vrf) { return rrc->routeConfig(Zel::Name(vrf), 4); }
 
   std::vector<std::string> journal() const { return Rib::Engine::instance().lines(); }
-  // The journal without commits, and then forgotten.
+  // The instance creations and deletions of the journal, and then the
+  // journal is forgotten: the instances' own settings are not under test here.
   std::vector<std::string> takeOps() {
     std::vector<std::string> out;
     for (auto const& l : Rib::Engine::instance().lines())
-      if (l != "commit") out.push_back(l);
+      if (l.rfind("exec Instance [", 0) == 0 && l.find("0x800 0x801=") != std::string::npos) out.push_back(l);
     Rib::Engine::instance().reset();
     return out;
   }

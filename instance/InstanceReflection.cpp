@@ -1,0 +1,83 @@
+// The instance reactor's type, so that the agent's tools can read its state
+// and run its handlers by name.
+#include "instance/InstanceConfig.h"
+
+namespace Korvel {
+
+using Instance = OspfConfigSm::ZelInstanceConfig;
+
+namespace {
+
+Zel::AttrInfo scalar(char const* name, char const* kind, std::function<std::string(Instance const&)> get) {
+  Zel::AttrInfo a;
+  a.name = name;
+  a.kind = Zel::AttrKind::Scalar;
+  a.valueType = kind;
+  a.get = [get](Zel::PtrInterface const& p) { return get(static_cast<Instance const&>(p)); };
+  return a;
+}
+
+Zel::AttrInfo op(char const* name, void (Instance::*h)()) {
+  Zel::AttrInfo a;
+  a.name = name;
+  a.kind = Zel::AttrKind::Op;
+  a.invoke = [h](Zel::PtrInterface& p, std::vector<Zel::OpArg> const& args) -> std::string {
+    if (!args.empty()) throw Zel::ParseError("takes no argument");
+    (static_cast<Instance&>(p).*h)();
+    return "";
+  };
+  return a;
+}
+
+Zel::TypeInfo* makeType() {
+  auto* t = new Zel::TypeInfo();
+  t->name = "Korvel::OspfConfigSm::ZelInstanceConfig";
+  t->pluginType = true;
+  t->attrs.push_back(scalar("instance", "U32", [](Instance const& r) { return Zel::valueText(r.instance()); }));
+  t->attrs.push_back(scalar("initialized", "Bool", [](Instance const& r) { return Zel::valueText(r.initialized()); }));
+  t->attrs.push_back(scalar("localEnable", "Bool", [](Instance const& r) { return Zel::valueText(r.localEnable()); }));
+  using H = void (Instance::*)();
+  struct Row { char const* name; H h; };
+  Row const rows[] = {
+      {"handleNew", &Instance::handleNew}, {"handleDel", &Instance::handleDel},
+      {"handleEnable", &Instance::handleEnable}, {"handleRouterId", &Instance::handleRouterId},
+      {"handleLocalEnable", &Instance::handleLocalEnable}, {"handleAsePref", &Instance::handleAsePref},
+      {"handleInterPref", &Instance::handleInterPref}, {"handleDefaultMetric", &Instance::handleDefaultMetric},
+      {"handleRfc1583Compat", &Instance::handleRfc1583Compat}, {"handleInternalPref", &Instance::handleInternalPref},
+      {"handleSpfThrottleTimerConfig", &Instance::handleSpfThrottleTimerConfig},
+      {"handleLsaArrivalTimerConfig", &Instance::handleLsaArrivalTimerConfig},
+      {"handleLsaThrottleTimerConfig", &Instance::handleLsaThrottleTimerConfig},
+      {"handleOutDelayTimerConfig", &Instance::handleOutDelayTimerConfig}, {"handleLls", &Instance::handleLls},
+      {"handleMaxLsa", &Instance::handleMaxLsa}, {"handleMaxLsaThreshold", &Instance::handleMaxLsaThreshold},
+      {"handleMaxLsaWarningOnly", &Instance::handleMaxLsaWarningOnly},
+      {"handleSimultaneousBringUp", &Instance::handleSimultaneousBringUp},
+      {"handleAdjacencyLogging", &Instance::handleAdjacencyLogging}, {"handleMaxEcmp", &Instance::handleMaxEcmp},
+      {"handleRefBw", &Instance::handleRefBw}, {"handlePointToPointRoutes", &Instance::handlePointToPointRoutes},
+      {"handleFloodPacing", &Instance::handleFloodPacing}, {"handlePassiveByDefault", &Instance::handlePassiveByDefault},
+      {"handleBfdEnabledState", &Instance::handleBfdEnabledState}, {"handleDistListIn", &Instance::handleDistListIn},
+      {"handleMaxMetricConfig", &Instance::handleMaxMetricConfig},
+      {"handleGracefulRestart", &Instance::handleGracefulRestart}, {"handleGrGracePeriod", &Instance::handleGrGracePeriod},
+      {"handleGrHelper", &Instance::handleGrHelper}, {"handleGrHelperLooseLsaChk", &Instance::handleGrHelperLooseLsaChk},
+      {"handleMplsLdpSync", &Instance::handleMplsLdpSync},
+      {"handleLsaRetransmissionThreshold", &Instance::handleLsaRetransmissionThreshold},
+      {"handleAclConfigured", &Instance::handleAclConfigured},
+      {"handleRedistributeConfig", static_cast<H>(&Instance::handleRedistributeConfig)},
+      {"handleSummaryAddrConfig", static_cast<H>(&Instance::handleSummaryAddrConfig)},
+      {"handleDefInfoOrigin", &Instance::handleDefInfoOrigin}, {"handleMaxLsaIgnoring", &Instance::handleMaxLsaIgnoring},
+      {"handleRuxMonoTime", &Instance::handleRuxMonoTime}, {"handleRuxGraceTime", &Instance::handleRuxGraceTime},
+      {"handleHwMaxEcmp", &Instance::handleHwMaxEcmp},
+      {"handleLdpIntfConfigColl", static_cast<H>(&Instance::handleLdpIntfConfigColl)},
+      {"handleNetworkArea", static_cast<H>(&Instance::handleNetworkArea)},
+  };
+  for (Row const& r : rows) t->attrs.push_back(op(r.name, r.h));
+  return t;
+}
+
+}  // namespace
+
+Zel::TypeInfo const* Instance::fwkType() const {
+  static Zel::TypeInfo const* t = makeType();
+  return t;
+}
+
+}  // namespace Korvel

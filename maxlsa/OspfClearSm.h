@@ -1,0 +1,85 @@
+// The clear bridge: turns clear requests into engine queries and writes the
+// engine's answers as clear responses under the request's key.
+#pragma once
+#include "types/Entities.h"
+#include "zel/Zel.h"
+
+namespace Korvel {
+
+class OspfClearSm : public Zel::PtrInterface {
+ public:
+  static Zel::Ptr<OspfClearSm> OspfClearSmIs(Zel::Ptr<Zel::ActivityConfig> const& activity,
+                                             Zel::Ptr<Routing::Ospf::ClearRequestNode> const& requestNode,
+                                             Zel::Ptr<Routing::Ospf::ClearResponseNode> const& responseNode);
+
+  virtual void hasNotificationActiveIs(bool on);
+  Zel::TypeInfo const* fwkType() const override;
+  ~OspfClearSm() override;
+  virtual void zelFwkActivityIs(Zel::Ptr<Zel::ActivityConfig> const& activity);
+  virtual void zelDoZombieReactors(bool mark);
+
+  Zel::Ptr<Zel::ActivityConfig> zelFwkActivity() const { return zelFwkActivity_; }
+  // The request node the request reactor follows (null without one).
+  Zel::Ptr<Routing::Ospf::ClearRequestNode> requestNode() const;
+  Zel::Ptr<Routing::Ospf::ClearResponseNode> responseNode() const { return responseNode_; }
+
+  // Request handles and the keys of requests not answered yet.
+  U16 dgetRequestId() const { return dgetRequestId_; }
+  void dgetRequestIdIs(U16 h) { dgetRequestId_ = h; }
+  U16 dgetRequestIdInc(U16 by) { return dgetRequestId_ = U16(dgetRequestId_ + by); }
+  Zel::String8 requestId(U16 handle) const;
+  size_t requestIdCount() const { return requestId_.size(); }
+  void requestIdIs(U16 handle, Zel::String8 const& key);
+  Zel::String8 requestIdDel(U16 handle);
+  void requestIdDelAll();
+  void requestIdNotify(U16) {}
+
+  void handleRequest();
+  void handleRequest(Zel::String8 const& key);
+
+  class ZelRequestNode : public Routing::Ospf::ClearRequestNode::Notifiee {
+   public:
+    ZelRequestNode(Zel::Ptr<Routing::Ospf::ClearRequestNode> const& node, OspfClearSm* sm,
+                   Zel::Ptr<Zel::ActivityConfig> const& activity);
+    ~ZelRequestNode() override;
+    void ospfClearSmIs(OspfClearSm* sm) { ospfClearSm_ = sm; }
+    void notifierIs(Zel::Ptr<Routing::Ospf::ClearRequestNode const> const& node) override;
+    void zelFwkActivityIs(Zel::Ptr<Zel::ActivityConfig> const& activity) override;
+    Zel::Ptr<Zel::ActivitySm> actsm() const { return actsm_; }
+    void onClearRequest(Zel::String8 key) override;
+    void onClearRequest() override;
+    void onClearRequestzelImmediate() override;
+    void zelDoZombieReactors(bool mark) override;
+
+   private:
+    OspfClearSm* ospfClearSm_;
+    Zel::Ptr<Zel::ActivitySm> actsm_;
+    Zel::String8 lastKey_;
+  };
+
+  class ZelRequestId : public Zel::PtrInterface {
+   public:
+    ZelRequestId(U16 handle, Zel::String8 key) : handle_(handle), key_(std::move(key)) {}
+    U16 handle() const { return handle_; }
+    Zel::String8 const& key() const { return key_; }
+    void keyIs(Zel::String8 const& k) { key_ = k; }
+
+   private:
+    U16 handle_;
+    Zel::String8 key_;
+  };
+
+ private:
+  OspfClearSm(Zel::Ptr<Zel::ActivityConfig> const& activity,
+              Zel::Ptr<Routing::Ospf::ClearRequestNode> const& requestNode,
+              Zel::Ptr<Routing::Ospf::ClearResponseNode> const& responseNode);
+
+  Zel::Ptr<Zel::ActivityConfig> zelFwkActivity_;
+  Zel::Ptr<ZelRequestNode> requestNode_;
+  Zel::Ptr<Routing::Ospf::ClearResponseNode> responseNode_;
+  Zel::HashMap<U16, Zel::Ptr<ZelRequestId>> requestId_;
+  U16 dgetRequestId_ = 0;
+  bool notificationActive_ = false;
+};
+
+}  // namespace Korvel

@@ -1,0 +1,249 @@
+#include "maxlsa/OspfMaxLsaSmCreator.h"
+#include <sstream>
+#include "maxlsa/OspfMaxLsaSm.h"
+#include "maxlsa/OspfMaxLsaSmCreatorReactors.h"
+#include "root/Trace.h"
+
+namespace Korvel {
+
+namespace {
+[[noreturn]] void nullParameter(char const* member) {
+  Zel::throwRangeException(std::string("null _") + member + " parameter to mutator for Korvel::OspfMaxLsaSmCreator::" +
+                           member + " not allowed\"");
+}
+std::string printed(Zel::Ptr<Routing::Ospf::InstanceConfig const> const& c) {
+  std::ostringstream os;
+  if (c) os << "Routing::Ospf::InstanceConfig(" << c->instance() << ")"; else os << "null";
+  return os.str();
+}
+}  // namespace
+
+Zel::Ptr<OspfMaxLsaSmCreator> OspfMaxLsaSmCreator::OspfMaxLsaSmCreatorIs(
+    Zel::Ptr<Routing::Ospf::Status> const& status, Zel::Ptr<Routing::Ospf::Config const> const& config,
+    Zel::Ptr<Ip::AllVrfVumRelayStatusLocal const> const& allVrfVumStatusLocal) {
+  Zel::Ptr<OspfMaxLsaSmCreator> t = new OspfMaxLsaSmCreator(status, config, allVrfVumStatusLocal);
+  t->hasNotificationActiveIs(true);
+  return t;
+}
+
+OspfMaxLsaSmCreator::OspfMaxLsaSmCreator(Zel::Ptr<Routing::Ospf::Status> const& status,
+                                         Zel::Ptr<Routing::Ospf::Config const> const& config,
+                                         Zel::Ptr<Ip::AllVrfVumRelayStatusLocal const> const& allVrfVumStatusLocal) {
+  if (status) status_ = new ZelStatus(status, this);
+  if (config) config_ = new ZelConfig(config, this);
+  if (allVrfVumStatusLocal) allVrfVumStatusLocal_ = new ZelAllVrfVumStatusLocal(allVrfVumStatusLocal, this);
+  handleStatus();
+  resyncVrfVumStatusLocal();
+  resyncMirrorConfig();
+}
+
+// Retiring first lets every reactor's deletion run (status entries and state
+// machines of the reachable instances go) while the collections still hold
+// what they delete.
+OspfMaxLsaSmCreator::~OspfMaxLsaSmCreator() {
+  zelDoZombieReactors(true);
+  if (status_) status_->ospfMaxLsaSmCreatorIs(nullptr);
+  if (config_) config_->ospfMaxLsaSmCreatorIs(nullptr);
+  if (allVrfVumStatusLocal_) allVrfVumStatusLocal_->ospfMaxLsaSmCreatorIs(nullptr);
+  for (auto i = vrfVumStatusLocal_.iterator(); i; ++i) i.value()->ospfMaxLsaSmCreatorIs(nullptr);
+  for (auto i = mirrorConfig_.iterator(); i; ++i) i.value()->ospfMaxLsaSmCreatorIs(nullptr);
+  for (auto i = instanceConfig_.iterator(); i; ++i) i.value()->ospfMaxLsaSmCreatorIs(nullptr);
+  maxLsaSmDelAll();
+}
+
+Zel::Ptr<Routing::Ospf::Status> OspfMaxLsaSmCreator::status() const {
+  return status_ ? status_->notifier() : nullptr;
+}
+Zel::Ptr<Routing::Ospf::Config const> OspfMaxLsaSmCreator::config() const {
+  return config_ ? config_->notifier() : nullptr;
+}
+Zel::Ptr<Ip::AllVrfVumRelayStatusLocal const> OspfMaxLsaSmCreator::allVrfVumStatusLocal() const {
+  return allVrfVumStatusLocal_ ? allVrfVumStatusLocal_->notifier() : nullptr;
+}
+
+void OspfMaxLsaSmCreator::hasNotificationActiveIs(bool on) {
+  if (on == notificationActive_) return;
+  notificationActive_ = on;
+  if (status_) status_->hasNotificationActiveIs(on);
+  if (config_) config_->hasNotificationActiveIs(on);
+  for (auto i = maxLsaSm_.iterator(); i; ++i) i.value()->hasNotificationActiveIs(on);
+  if (allVrfVumStatusLocal_) allVrfVumStatusLocal_->hasNotificationActiveIs(on);
+  for (auto i = vrfVumStatusLocal_.iterator(); i; ++i) i.value()->hasNotificationActiveIs(on);
+  for (auto i = mirrorConfig_.iterator(); i; ++i) i.value()->hasNotificationActiveIs(on);
+  for (auto i = instanceConfig_.iterator(); i; ++i) i.value()->hasNotificationActiveIs(on);
+}
+
+// The status reactor goes first, so the tracker does not hear its own
+// deletions of status entries.
+void OspfMaxLsaSmCreator::zelDoZombieReactors(bool mark) {
+  if (mark == zelMarkedForDeletion()) return;
+  if (status_) status_->zelDoZombieReactors(mark);
+  if (config_) config_->zelDoZombieReactors(mark);
+  if (allVrfVumStatusLocal_) allVrfVumStatusLocal_->zelDoZombieReactors(mark);
+  for (auto i = vrfVumStatusLocal_.iterator(); i; ++i) i.value()->zelDoZombieReactors(mark);
+  for (auto i = mirrorConfig_.iterator(); i; ++i) i.value()->zelDoZombieReactors(mark);
+  for (auto i = instanceConfig_.iterator(); i; ++i) i.value()->zelDoZombieReactors(mark);
+  zelMarkedForDeletionIs(mark);
+}
+
+// ---------------------------------------------------------------- registry
+
+void OspfMaxLsaSmCreator::resyncVrfVumStatusLocal() {
+  Zel::Ptr<Ip::AllVrfVumRelayStatusLocal const> all = allVrfVumStatusLocal();
+  if (!all) return;
+  for (auto i = all->vrfIteratorConst(); i; ++i) vrfVumStatusLocalIs(i.value());
+  for (auto i = vrfVumStatusLocal_.iterator(); i; ++i)
+    if (!all->vrf(i.key())) vrfVumStatusLocalDel(i.key());
+}
+
+void OspfMaxLsaSmCreator::resyncMirrorConfig() {
+  Zel::Ptr<Routing::Ospf::Config const> cfg = config();
+  if (!cfg) return;
+  for (auto i = cfg->instanceConfigIteratorConst(); i; ++i) mirrorConfigIs(i.value());
+  for (auto i = mirrorConfig_.iterator(); i; ++i)
+    if (!cfg->instanceConfig(i.key())) mirrorConfigDel(i.key());
+}
+
+template <class R, class K, class E>
+static Zel::Ptr<E> reactorDel(Zel::HashMap<K, Zel::Ptr<R>>& coll, K const& key) {
+  Zel::Ptr<R> r = coll.erase(key);
+  if (!r) return nullptr;
+  Zel::Ptr<E> watched = r->notifier();
+  r->zelDoZombieReactors(true);
+  r->ospfMaxLsaSmCreatorIs(nullptr);
+  r->hasNotificationActiveIs(false);
+  return watched;
+}
+
+void OspfMaxLsaSmCreator::mirrorConfigIs(Zel::Ptr<Routing::Ospf::InstanceConfig const> const& c) {
+  if (!c) nullParameter("mirrorConfig");
+  Zel::Ptr<ZelMirrorConfig> r = mirrorConfig_.at(c->instance());
+  if (r && r->notifier() == c) return;
+  if (r) {
+    r->NotifieeConst::notifierIs(c);
+  } else {
+    r = new ZelMirrorConfig(c, this);
+    r->hasNotificationActiveIs(notificationActive_);
+    mirrorConfig_.insert(c->instance(), r);
+  }
+  r->zelDoZombieReactors(zelMarkedForDeletion());
+}
+Zel::Ptr<Routing::Ospf::InstanceConfig const> OspfMaxLsaSmCreator::mirrorConfigDel(U32 instance) {
+  return reactorDel<ZelMirrorConfig, U32, Routing::Ospf::InstanceConfig const>(mirrorConfig_, instance);
+}
+void OspfMaxLsaSmCreator::mirrorConfigDelAll() {
+  for (auto i = mirrorConfig_.iterator(); i; ++i) mirrorConfigDel(i.key());
+}
+
+void OspfMaxLsaSmCreator::instanceConfigIs(Zel::Ptr<Routing::Ospf::InstanceConfig const> const& c) {
+  if (!c) nullParameter("instanceConfig");
+  Zel::Ptr<ZelInstanceConfig> r = instanceConfig_.at(c->instance());
+  if (r && r->notifier() == c) return;
+  if (r) {
+    r->NotifieeConst::notifierIs(c);
+  } else {
+    r = new ZelInstanceConfig(c, this);
+    r->hasNotificationActiveIs(notificationActive_);
+    instanceConfig_.insert(c->instance(), r);
+  }
+  r->zelDoZombieReactors(zelMarkedForDeletion());
+}
+Zel::Ptr<Routing::Ospf::InstanceConfig const> OspfMaxLsaSmCreator::instanceConfigDel(U32 instance) {
+  return reactorDel<ZelInstanceConfig, U32, Routing::Ospf::InstanceConfig const>(instanceConfig_, instance);
+}
+void OspfMaxLsaSmCreator::instanceConfigDelAll() {
+  for (auto i = instanceConfig_.iterator(); i; ++i) instanceConfigDel(i.key());
+}
+
+void OspfMaxLsaSmCreator::vrfVumStatusLocalIs(Zel::Ptr<Ip::VrfVumRelayStatusLocal const> const& relay) {
+  if (!relay) nullParameter("vrfVumStatusLocal");
+  Zel::Ptr<ZelVrfVumStatusLocal> r = vrfVumStatusLocal_.at(relay->vrfName());
+  if (r && r->notifier() == relay) return;
+  if (r) {
+    r->notifierIs(relay);
+  } else {
+    r = new ZelVrfVumStatusLocal(relay, this);
+    r->hasNotificationActiveIs(notificationActive_);
+    vrfVumStatusLocal_.insert(relay->vrfName(), r);
+  }
+  r->zelDoZombieReactors(zelMarkedForDeletion());
+}
+Zel::Ptr<Ip::VrfVumRelayStatusLocal const> OspfMaxLsaSmCreator::vrfVumStatusLocalDel(L3::VrfName const& vrf) {
+  return reactorDel<ZelVrfVumStatusLocal, L3::VrfName, Ip::VrfVumRelayStatusLocal const>(vrfVumStatusLocal_, vrf);
+}
+void OspfMaxLsaSmCreator::vrfVumStatusLocalDelAll() {
+  for (auto i = vrfVumStatusLocal_.iterator(); i; ++i) vrfVumStatusLocalDel(i.key());
+}
+
+Zel::Ptr<Routing::Ospf::InstanceConfig const> OspfMaxLsaSmCreator::vreEngineReady(U32 instance) const {
+  Zel::Ptr<ZelVreEngineReady> e = vreEngineReady_.at(instance);
+  return e ? e->config() : nullptr;
+}
+void OspfMaxLsaSmCreator::vreEngineReadyIs(Zel::Ptr<Routing::Ospf::InstanceConfig const> const& c) {
+  if (!c) nullParameter("vreEngineReady");
+  Zel::Ptr<ZelVreEngineReady> e = vreEngineReady_.at(c->instance());
+  if (e && e->config() == c) return;
+  if (e) e->configIs(c); else vreEngineReady_.insert(c->instance(), new ZelVreEngineReady(c));
+  instanceConfigIs(c);
+}
+Zel::Ptr<Routing::Ospf::InstanceConfig const> OspfMaxLsaSmCreator::vreEngineReadyDel(U32 instance) {
+  Zel::Ptr<ZelVreEngineReady> e = vreEngineReady_.erase(instance);
+  if (!e) return nullptr;
+  instanceConfigDel(instance);
+  return e->config();
+}
+void OspfMaxLsaSmCreator::vreEngineReadyDelAll() {
+  for (auto i = vreEngineReady_.iterator(); i; ++i) vreEngineReadyDel(i.key());
+}
+
+Zel::Ptr<Routing::Ospf::InstanceConfig const> OspfMaxLsaSmCreator::vrfNameToInstance(L3::VrfName const& vrf) const {
+  Zel::Ptr<ZelVrfNameToInstance> e = vrfNameToInstance_.at(vrf);
+  return e ? e->config() : nullptr;
+}
+void OspfMaxLsaSmCreator::vrfNameToInstanceIs(Zel::Ptr<Routing::Ospf::InstanceConfig const> const& c) {
+  if (!c) nullParameter("vrfNameToInstance");
+  Zel::Ptr<ZelVrfNameToInstance> e = vrfNameToInstance_.at(c->vrfName());
+  if (e) e->configIs(c); else vrfNameToInstance_.insert(c->vrfName(), new ZelVrfNameToInstance(c));
+}
+Zel::Ptr<Routing::Ospf::InstanceConfig const> OspfMaxLsaSmCreator::vrfNameToInstanceDel(L3::VrfName const& vrf) {
+  Zel::Ptr<ZelVrfNameToInstance> e = vrfNameToInstance_.erase(vrf);
+  return e ? e->config() : nullptr;
+}
+void OspfMaxLsaSmCreator::vrfNameToInstanceDelAll() {
+  for (auto i = vrfNameToInstance_.iterator(); i; ++i) vrfNameToInstanceDel(i.key());
+}
+
+Zel::Ptr<OspfMaxLsaSm> OspfMaxLsaSmCreator::maxLsaSmIs(U32 instance,
+                                                       Zel::Ptr<Routing::Ospf::InstanceConfig const> const& c) {
+  if (Zel::Ptr<OspfMaxLsaSm> held = maxLsaSm_.at(instance)) {
+    if (held->instanceConfig() == c) return held;
+    Zel::throwNameInUseException(
+        "Reinstantiating the pointer interface where constructor parameter attribute _instanceConfig has a "
+        "different value of " +
+        printed(c) + " than the current value of " + printed(held->instanceConfig()) + " not allowed");
+  }
+  Zel::Ptr<OspfMaxLsaSm> sm = OspfMaxLsaSm::OspfMaxLsaSmIs(instance, c, this);
+  maxLsaSm_.insert(instance, sm);
+  sm->hasNotificationActiveIs(true);
+  return sm;
+}
+Zel::Ptr<OspfMaxLsaSm> OspfMaxLsaSmCreator::maxLsaSmDel(U32 instance) { return maxLsaSm_.erase(instance); }
+void OspfMaxLsaSmCreator::maxLsaSmDelAll() {
+  for (auto i = maxLsaSm_.iterator(); i; ++i) maxLsaSmDel(i.key());
+}
+
+void OspfMaxLsaSmCreator::handleStatus(U32 instance) {
+  Zel::Ptr<OspfMaxLsaSm> sm = maxLsaSm_.at(instance);
+  if (!sm) return;
+  Zel::Ptr<Routing::Ospf::Status> s = status();
+  sm->instanceStatusIs(s ? s->instanceStatus(instance) : nullptr);
+}
+
+void OspfMaxLsaSmCreator::zel_handleMirrorConfig(ZelMirrorConfig* r) {
+  if (!r->zelMarkedForDeletion()) r->handleDel();
+}
+void OspfMaxLsaSmCreator::zel_handleInstanceConfig(ZelInstanceConfig* r) {
+  if (!r->zelMarkedForDeletion()) r->handleDel();
+}
+
+}  // namespace Korvel

@@ -1,0 +1,152 @@
+// Registration of the engine callbacks and the callbacks themselves.
+#include <vector>
+#include "rib/Vum.h"
+#include "root/OspfNotifiee.h"
+#include "root/Root.h"
+#include "root/Trace.h"
+
+namespace Korvel {
+
+OspfNotifiee* theOspfNotifiee_ = nullptr;
+
+namespace {
+char const* const kNumLsa = "int Korvel::ospf_vr_numlsa_notifiee(vum_value_tag_array_t*)";
+char const* const kRuxTime = "int Korvel::ospf_vr_ruxtime_notifiee(vum_value_tag_array_t*)";
+char const* const kRecordLsa = "void Korvel::korvel_notify_adjacency_max_lsa(u_int, U32)";
+char const* const kRecordRux = "void Korvel::korvel_notify_rux_times(u_int, U32, U32, bool)";
+
+// The value of an entry, or false (after a trace) when the engine sent the
+// entry without one.
+bool entryValue(vum_value_tag_t const& e, char const* signature, U32& out) {
+  if (!e.value) {
+    KORVEL_TRACE(0, signature << " no value for tag " << e.tag << ", entry skipped");
+    return false;
+  }
+  out = *static_cast<U32 const*>(e.value);
+  return true;
+}
+
+// The engine keeps every record it was given for the life of the process;
+// the list keeps them reachable (they are never freed).
+std::vector<EngineNotifieeRecord*>& engineRecords() {
+  static auto* records = new std::vector<EngineNotifieeRecord*>();
+  return *records;
+}
+
+void unknownAttribute(vum_value_tag_array_t const* values) {
+  KORVEL_TRACE(0, "unknown attribute for " << "value=" << vumValueTagArrayText(values) << " ");
+}
+}  // namespace
+
+// Each run with a notification object leaves one more record and repeats
+// both registrations; nothing is ever withdrawn, so the callbacks must cope
+// with theOspfNotifiee_ being null later.
+void Root::handleOspfNotifiee() {
+  KORVEL_TRACE(8, "void Korvel::Root::handleOspfNotifiee()");
+  if (!ospfNotifiee_) {
+    theOspfNotifiee_ = nullptr;
+    return;
+  }
+  theOspfNotifiee_ = ospfNotifiee_.ptr();
+  auto* record = new EngineNotifieeRecord{};
+  engineRecords().push_back(record);
+  record->word[2] = reinterpret_cast<void*>(&korvel_notify_adjacency_max_lsa);
+  record->word[3] = reinterpret_cast<void*>(&korvel_notify_rux_times);
+  nospf_register_notifiee(record);
+  vum_dput_register_cb(50, &ospf_vr_numlsa_notifiee);
+  vum_dput_register_cb(51, &ospf_vr_ruxtime_notifiee);
+}
+
+int ospf_vr_ruxtime_notifiee(vum_value_tag_array_t* values) {
+  KORVEL_TRACE(8, kRuxTime);
+  if (!values) {
+    KORVEL_TRACE(0, kRuxTime << " no value list, report dropped");
+    return 0;
+  }
+  U32 instance = 0, mono = 0, grace = 0;
+  bool shutdown = false;
+  for (U32 i = 0; i < values->count; ++i) {
+    vum_value_tag_t const& e = values->entries[i];
+    U32 v = 0;
+    switch (e.tag) {
+      case 1:
+        if (!entryValue(e, kRuxTime, v)) break;
+        instance = v;
+        KORVEL_TRACE(8, kRuxTime << " instance: " << v);
+        break;
+      case 71:
+        if (!entryValue(e, kRuxTime, v)) break;
+        mono = v;
+        KORVEL_TRACE(8, kRuxTime << " monoTime: " << v);
+        break;
+      case 72:
+        if (!entryValue(e, kRuxTime, v)) break;
+        grace = v;
+        KORVEL_TRACE(8, kRuxTime << " graceTime: " << v);
+        break;
+      case 73:
+        if (!entryValue(e, kRuxTime, v)) break;
+        shutdown = v != 0;
+        KORVEL_TRACE(8, kRuxTime << " shutdown: " << (shutdown ? 1 : 0));
+        break;
+      default: unknownAttribute(values); break;
+    }
+  }
+  if (!theOspfNotifiee_) {
+    KORVEL_TRACE(0, kRuxTime << " no notification object, report dropped for " << instance);
+    return 0;
+  }
+  theOspfNotifiee_->doNotifyRuxTimes(instance, mono, grace, shutdown);
+  return 0;
+}
+
+int ospf_vr_numlsa_notifiee(vum_value_tag_array_t* values) {
+  KORVEL_TRACE(8, kNumLsa);
+  if (!values) {
+    KORVEL_TRACE(0, kNumLsa << " no value list, report dropped");
+    return 0;
+  }
+  U32 instance = 0, count = 0;
+  for (U32 i = 0; i < values->count; ++i) {
+    vum_value_tag_t const& e = values->entries[i];
+    U32 v = 0;
+    switch (e.tag) {
+      case 1:
+        if (!entryValue(e, kNumLsa, v)) break;
+        instance = v;
+        KORVEL_TRACE(8, kNumLsa << " instance: " << v);
+        break;
+      case 17:
+        if (!entryValue(e, kNumLsa, v)) break;
+        count = v;
+        KORVEL_TRACE(8, kNumLsa << " nlsas: " << v);
+        break;
+      case 19: break;
+      default: unknownAttribute(values); break;
+    }
+  }
+  if (!theOspfNotifiee_) {
+    KORVEL_TRACE(0, kNumLsa << " no notification object, report dropped for " << instance);
+    return 0;
+  }
+  theOspfNotifiee_->doNotifyAdjacencyMaxLsa(instance, count);
+  return 0;
+}
+
+void korvel_notify_adjacency_max_lsa(u_int instance, U32 count) {
+  if (!theOspfNotifiee_) {
+    KORVEL_TRACE(0, kRecordLsa << " no notification object, report dropped for " << instance);
+    return;
+  }
+  theOspfNotifiee_->doNotifyAdjacencyMaxLsa(instance, count);
+}
+
+void korvel_notify_rux_times(u_int instance, U32 monoTime, U32 graceTime, bool shutdown) {
+  if (!theOspfNotifiee_) {
+    KORVEL_TRACE(0, kRecordRux << " no notification object, report dropped for " << instance);
+    return;
+  }
+  theOspfNotifiee_->doNotifyRuxTimes(instance, monoTime, graceTime, shutdown);
+}
+
+}  // namespace Korvel

@@ -1,0 +1,182 @@
+// The four objects the root owns: keep rule, replacement and deletion.
+#include "config/OspfConfigSm.h"
+#include "maxlsa/OspfClearSm.h"
+#include "maxlsa/OspfMaxLsaSmCreator.h"
+#include "root/OspfNotifiee.h"
+#include "root/Root.h"
+
+namespace Korvel {
+
+namespace {
+// A replaced state machine is retired and released before its successor is
+// built: the old one's teardown (engine deletions, status-entry deletions)
+// then cannot take away what the new one creates at the same paths or ids,
+// even when somebody else still holds a reference to the old one.
+template <class T>
+void retire(Zel::Ptr<T>& old) {
+  if (!old) return;
+  old->hasNotificationActiveIs(false);
+  old->zelDoZombieReactors(true);
+  old = nullptr;
+}
+}  // namespace
+
+Root::Root(Zel::Name const& name) : Zel::Entity(name) {}
+
+Root::~Root() {
+  ospfConfigSmDel();
+  ospfMaxLsaSmCreatorDel();
+  ospfNotifieeDel();
+  clearSmDel();
+}
+
+Zel::Ptr<Root> rootFactory(Zel::Name const& name) { return new Root(name); }
+
+Zel::Ptr<OspfConfigSm> Root::ospfConfigSm() const { return ospfConfigSm_; }
+Zel::Ptr<OspfMaxLsaSmCreator> Root::ospfMaxLsaSmCreator() const { return ospfMaxLsaSmCreator_; }
+Zel::Ptr<OspfNotifiee> Root::ospfNotifiee() const { return ospfNotifiee_; }
+Zel::Ptr<OspfClearSm> Root::clearSm() const { return clearSm_; }
+
+Zel::Ptr<OspfConfigSm> Root::newOspfConfigSm(
+    Zel::Ptr<Routing::Ospf::Status> const& status, Zel::Ptr<Routing::Ospf::Shutdown> const& shutdown,
+    Zel::Ptr<Routing::Ospf::Config const> const& config, Zel::Ptr<Ip::Status const> const& ipStatus,
+    Zel::Ptr<Routing::Config const> const& routingConfig,
+    Zel::Ptr<Routing::Hardware::Status const> const& routingHwStatus,
+    Zel::Ptr<Routing::VrfConfigDir const> const& routingVrfConfigDir,
+    Zel::Ptr<TriskReady::VrfConfigDir> const& ribReadyVrfConfigDir, Zel::Ptr<Zel::Dir const> const& ribReadyVrfStatusDir,
+    Zel::Ptr<Interface::IntfStatusIndexDir const> const& allKernelIntfDir,
+    Zel::Ptr<Ip::AllVrfStatusLocal const> const& allVrfStatusLocal,
+    Zel::Ptr<Ip::AllVrfVumRelayStatusLocal const> const& allVrfVumStatusLocal) {
+  return OspfConfigSm::OspfConfigSmIs(status, shutdown, config, ipStatus, routingConfig, routingHwStatus,
+                                      routingVrfConfigDir, ribReadyVrfConfigDir, ribReadyVrfStatusDir,
+                                      allKernelIntfDir, allVrfStatusLocal, allVrfVumStatusLocal);
+}
+Zel::Ptr<OspfMaxLsaSmCreator> Root::newOspfMaxLsaSmCreator(
+    Zel::Ptr<Routing::Ospf::Status> const& status, Zel::Ptr<Routing::Ospf::Config const> const& config,
+    Zel::Ptr<Ip::AllVrfVumRelayStatusLocal const> const& allVrfVumStatusLocal) {
+  return OspfMaxLsaSmCreator::OspfMaxLsaSmCreatorIs(status, config, allVrfVumStatusLocal);
+}
+Zel::Ptr<OspfNotifiee> Root::newOspfNotifiee() { return new OspfNotifiee(); }
+Zel::Ptr<OspfClearSm> Root::newClearSm(Zel::Ptr<Zel::ActivityConfig> const& activity,
+                                       Zel::Ptr<Routing::Ospf::ClearRequestNode> const& clearRequestNode,
+                                       Zel::Ptr<Routing::Ospf::ClearResponseNode> const& clearResponseNode) {
+  return OspfClearSm::OspfClearSmIs(activity, clearRequestNode, clearResponseNode);
+}
+
+Zel::Ptr<OspfConfigSm> Root::ospfConfigSmIs(
+    Zel::Ptr<Routing::Ospf::Status> const& status, Zel::Ptr<Routing::Ospf::Shutdown> const& shutdown,
+    Zel::Ptr<Routing::Ospf::Config const> const& config, Zel::Ptr<Ip::Status const> const& ipStatus,
+    Zel::Ptr<Routing::Config const> const& routingConfig,
+    Zel::Ptr<Routing::Hardware::Status const> const& routingHwStatus,
+    Zel::Ptr<Routing::VrfConfigDir const> const& routingVrfConfigDir,
+    Zel::Ptr<TriskReady::VrfConfigDir> const& ribReadyVrfConfigDir, Zel::Ptr<Zel::Dir const> const& ribReadyVrfStatusDir,
+    Zel::Ptr<Interface::IntfStatusIndexDir const> const& allKernelIntfDir,
+    Zel::Ptr<Ip::AllVrfStatusLocal const> const& allVrfStatusLocal,
+    Zel::Ptr<Ip::AllVrfVumRelayStatusLocal const> const& allVrfVumStatusLocal) {
+  OspfConfigSm* held = ospfConfigSm_.ptr();
+  if (held && held->status() == status && held->shutdown() == shutdown && held->config() == config &&
+      held->ipStatus() == ipStatus && held->routingConfig() == routingConfig &&
+      held->routingHwStatus() == routingHwStatus && held->routingVrfConfigDir() == routingVrfConfigDir &&
+      held->ribReadyVrfConfigDir() == ribReadyVrfConfigDir && held->ribReadyVrfStatusDir() == ribReadyVrfStatusDir &&
+      held->allKernelIntfDir() == allKernelIntfDir && held->allVrfStatusLocal() == allVrfStatusLocal &&
+      held->allVrfVumStatusLocal() == allVrfVumStatusLocal) {
+    changeCountInc();
+    return ospfConfigSm_;
+  }
+  retire(ospfConfigSm_);
+  ospfConfigSm_ = newOspfConfigSm(status, shutdown, config, ipStatus, routingConfig, routingHwStatus,
+                                  routingVrfConfigDir, ribReadyVrfConfigDir, ribReadyVrfStatusDir, allKernelIntfDir,
+                                  allVrfStatusLocal, allVrfVumStatusLocal);
+  Zel::Ptr<OspfConfigSm> made = ospfConfigSm_;
+  changeCountInc();
+  notifyAttribute(idOspfConfigSm);
+  made->hasNotificationActiveIs(true);
+  return made;
+}
+
+Zel::Ptr<OspfMaxLsaSmCreator> Root::ospfMaxLsaSmCreatorIs(
+    Zel::Ptr<Routing::Ospf::Status> const& status, Zel::Ptr<Routing::Ospf::Config const> const& config,
+    Zel::Ptr<Ip::AllVrfVumRelayStatusLocal const> const& allVrfVumStatusLocal) {
+  OspfMaxLsaSmCreator* held = ospfMaxLsaSmCreator_.ptr();
+  if (held && held->status() == status && held->config() == config &&
+      held->allVrfVumStatusLocal() == allVrfVumStatusLocal) {
+    changeCountInc();
+    return ospfMaxLsaSmCreator_;
+  }
+  retire(ospfMaxLsaSmCreator_);
+  ospfMaxLsaSmCreator_ = newOspfMaxLsaSmCreator(status, config, allVrfVumStatusLocal);
+  Zel::Ptr<OspfMaxLsaSmCreator> made = ospfMaxLsaSmCreator_;
+  changeCountInc();
+  notifyAttribute(idOspfMaxLsaSmCreator);
+  made->hasNotificationActiveIs(true);
+  return made;
+}
+
+Zel::Ptr<OspfClearSm> Root::clearSmIs(Zel::Ptr<Zel::ActivityConfig> const& activity,
+                                      Zel::Ptr<Routing::Ospf::ClearRequestNode> const& clearRequestNode,
+                                      Zel::Ptr<Routing::Ospf::ClearResponseNode> const& clearResponseNode) {
+  if (clearSm_) clearSm_->zelFwkActivityIs(activity);
+  OspfClearSm* held = clearSm_.ptr();
+  if (held && held->requestNode() == clearRequestNode && held->responseNode() == clearResponseNode) {
+    changeCountInc();
+    return clearSm_;
+  }
+  retire(clearSm_);
+  clearSm_ = newClearSm(activity, clearRequestNode, clearResponseNode);
+  Zel::Ptr<OspfClearSm> made = clearSm_;
+  changeCountInc();
+  notifyAttribute(idClearSm);
+  made->hasNotificationActiveIs(true);
+  return made;
+}
+
+Zel::Ptr<OspfNotifiee> Root::ospfNotifieeIs() {
+  if (ospfNotifiee_) {
+    changeCountInc();
+    return ospfNotifiee_;
+  }
+  ospfNotifiee_ = newOspfNotifiee();
+  Zel::Ptr<OspfNotifiee> made = ospfNotifiee_;
+  changeCountInc();
+  handleOspfNotifiee();
+  notifyAttribute(idOspfNotifiee);
+  return made;
+}
+
+Zel::Ptr<OspfConfigSm> Root::ospfConfigSmDel() {
+  if (!ospfConfigSm_) return nullptr;
+  Zel::Ptr<OspfConfigSm> old = std::move(ospfConfigSm_);
+  changeCountInc();
+  notifyAttribute(idOspfConfigSm);
+  old->hasNotificationActiveIs(false);
+  return old;
+}
+
+Zel::Ptr<OspfMaxLsaSmCreator> Root::ospfMaxLsaSmCreatorDel() {
+  if (!ospfMaxLsaSmCreator_) return nullptr;
+  Zel::Ptr<OspfMaxLsaSmCreator> old = std::move(ospfMaxLsaSmCreator_);
+  changeCountInc();
+  notifyAttribute(idOspfMaxLsaSmCreator);
+  old->hasNotificationActiveIs(false);
+  return old;
+}
+
+Zel::Ptr<OspfNotifiee> Root::ospfNotifieeDel() {
+  if (!ospfNotifiee_) return nullptr;
+  Zel::Ptr<OspfNotifiee> old = std::move(ospfNotifiee_);
+  changeCountInc();
+  handleOspfNotifiee();
+  notifyAttribute(idOspfNotifiee);
+  return old;
+}
+
+Zel::Ptr<OspfClearSm> Root::clearSmDel() {
+  if (!clearSm_) return nullptr;
+  Zel::Ptr<OspfClearSm> old = std::move(clearSm_);
+  changeCountInc();
+  notifyAttribute(idClearSm);
+  old->hasNotificationActiveIs(false);
+  return old;
+}
+
+}  // namespace Korvel

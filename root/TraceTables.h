@@ -1,0 +1,11 @@
+// The engine trace tables that per-instance engine tracing is given; each
+// ends with an empty row.
+#pragma once
+#include "rib/Vum.h"
+
+namespace Korvel {
+
+extern Rib::TraceFacilityEntry traceFacilityTable[7];
+extern Rib::PktTraceFacilityEntry pktTraceFacilityTable[6];
+
+}  // namespace Korvel

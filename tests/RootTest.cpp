@@ -1,0 +1,250 @@
+// The root: start-up, keep rule and replacement, clear bridge, notification
+// object, and the notifiee walk.
+#include "RootWorld.h"
+#include "config/OspfConfigSm.h"
+#include "maxlsa/OspfClearSm.h"
+#include "maxlsa/OspfMaxLsaSmCreator.h"
+
+using korveltest::RootFixture;
+using korveltest::World;
+
+namespace {
+
+class RootTest : public RootFixture {};
+
+TEST_F(RootTest, FreshRootStartUpTracesNotCreatedAndSetsOspfRoot) {
+  root->handleInitialized();
+  EXPECT_EQ(Korvel::ospfRoot, root);
+  EXPECT_EQ(texts(0), std::vector<std::string>{"Config and MaxLsa state machines not created"});
+  EXPECT_EQ(texts(8), std::vector<std::string>{"void Korvel::Root::handleInitialized()"});
+  EXPECT_FALSE(root->ospfConfigSm());
+  EXPECT_FALSE(root->ospfMaxLsaSmCreator());
+}
+
+// Records, at each callback, what the root held at that moment.
+struct Watcher : Korvel::Root::Notifiee {
+  std::vector<std::string> heard;
+  void onRibReadyVrfStatusDir() override {
+    heard.push_back(std::string("ribReadyVrfStatusDir sm=") + (notifier()->ospfConfigSm() ? "1" : "0") +
+                    " tracker=" + (notifier()->ospfMaxLsaSmCreator() ? "1" : "0"));
+  }
+  void onOspfConfigSm() override { heard.push_back("ospfConfigSm"); }
+  void onOspfMaxLsaSmCreator() override { heard.push_back("ospfMaxLsaSmCreator"); }
+  void onConfig() override {
+    heard.push_back("config");
+    throw std::runtime_error("boom");
+  }
+  void onNotificationException(Zel::AttributeId id) override { heard.push_back("exception " + std::to_string(id)); }
+};
+
+TEST_F(RootTest, LastReadinessInputBuildsBothStateMachinesBeforeNotifieesHear) {
+  Zel::Ptr<Watcher> w = new Watcher();
+  w->notifierIs(root);
+  w->isRegisteredNotifieeIs(true);
+  world.mountAll(*root);
+  ASSERT_TRUE(root->ospfConfigSm());
+  ASSERT_TRUE(root->ospfMaxLsaSmCreator());
+  // A throwing callback is contained and reported with its attribute's id;
+  // the later notifications still arrive.
+  EXPECT_EQ(w->heard, (std::vector<std::string>{"config", "exception 1", "ospfConfigSm", "ospfMaxLsaSmCreator",
+                                                "ribReadyVrfStatusDir sm=1 tracker=1"}));
+  EXPECT_EQ(texts(0).back(), "Created Config and MaxLsa state machines");
+  w->isRegisteredNotifieeIs(false);
+  w->notifierIs(nullptr);
+}
+
+TEST_F(RootTest, RerunWithSameInputsKeepsBothStateMachines) {
+  world.mountAll(*root);
+  auto sm = root->ospfConfigSm();
+  auto tracker = root->ospfMaxLsaSmCreator();
+  root->handleInitialized();
+  EXPECT_EQ(root->ospfConfigSm(), sm);
+  EXPECT_EQ(root->ospfMaxLsaSmCreator(), tracker);
+  EXPECT_EQ(count("Created Config and MaxLsa state machines"), 2);
+  EXPECT_EQ(root->ospfConfigSmIs(world.status, world.shutdown, world.config, world.ipStatus, world.routingConfig,
+                                 world.routingHwStatus, world.routingVrfConfigDir, world.ribReadyVrfConfigDir,
+                                 world.ribReadyVrfStatusDir, world.allKernelIntfDir, world.allVrfStatusLocal,
+                                 world.allVrfVumStatusLocal),
+            sm);
+  EXPECT_EQ(root->ospfMaxLsaSmCreatorIs(world.status, world.config, world.allVrfVumStatusLocal), tracker);
+}
+
+// A changed input replaces exactly the state machines that depend on it.
+TEST_F(RootTest, ChangedInputReplacesTheStateMachinesThatFollowIt) {
+  struct Case {
+    char const* input;
+    std::function<void(Korvel::Root&)> change;
+    bool smReplaced, trackerReplaced;
+  };
+  std::vector<Case> cases = {
+      {"routingHwStatus",
+       [](Korvel::Root& r) { r.routingHwStatusIs(Routing::Hardware::Status::StatusIs(Zel::Name("hw2"))); }, true,
+       false},
+      {"config", [](Korvel::Root& r) { r.configIs(Routing::Ospf::Config::ConfigIs(Zel::Name("c2"))); }, true, true},
+      {"status", [](Korvel::Root& r) { r.statusIs(Routing::Ospf::Status::StatusIs(Zel::Name("s2"))); }, true, true},
+      {"allVrfVumStatusLocal",
+       [](Korvel::Root& r) {
+         r.allVrfVumStatusLocalIs(Ip::AllVrfVumRelayStatusLocal::AllVrfVumRelayStatusLocalIs(Zel::Name("r2")));
+       },
+       true, true},
+      {"ipConfig", [](Korvel::Root& r) { r.ipConfigIs(Ip::Config::ConfigIs(Zel::Name("ip2"))); }, false, false},
+  };
+  for (auto const& c : cases) {
+    SCOPED_TRACE(c.input);
+    root = Korvel::rootFactory(Zel::Name("root"));
+    world.mountAll(*root);
+    auto sm = root->ospfConfigSm();
+    auto tracker = root->ospfMaxLsaSmCreator();
+    c.change(*root);
+    root->handleInitialized();
+    EXPECT_EQ(root->ospfConfigSm() != sm, c.smReplaced);
+    EXPECT_EQ(root->ospfMaxLsaSmCreator() != tracker, c.trackerReplaced);
+    // A replaced state machine was retired even though this test still holds it.
+    if (c.smReplaced) {
+      EXPECT_TRUE(sm->zelMarkedForDeletion());
+    }
+    if (c.trackerReplaced) {
+      EXPECT_TRUE(tracker->zelMarkedForDeletion());
+    }
+  }
+}
+
+TEST_F(RootTest, MissingInputOnRerunKeepsBothStateMachines) {
+  world.mountAll(*root);
+  auto sm = root->ospfConfigSm();
+  auto tracker = root->ospfMaxLsaSmCreator();
+  root->statusIs(nullptr);
+  root->handleInitialized();
+  EXPECT_EQ(texts(0).back(), "Config and MaxLsa state machines not created");
+  EXPECT_EQ(root->ospfConfigSm(), sm);
+  EXPECT_EQ(root->ospfMaxLsaSmCreator(), tracker);
+}
+
+TEST_F(RootTest, LdpCollectionReachesTheStateMachineOnTheNextStartUp) {
+  world.mountAll(*root);
+  auto ldp = Ldp::LdpConfigColl::LdpConfigCollIs(Zel::Name("ldp"));
+  root->ldpConfigCollIs(ldp);
+  EXPECT_FALSE(root->ospfConfigSm()->ldpConfigColl());
+  root->handleInitialized();
+  EXPECT_EQ(root->ospfConfigSm()->ldpConfigColl(), ldp);
+  EXPECT_EQ(count("void Korvel::Root::handleInitialized() set ospfConfigSm ldpConfigColl"), 1);
+}
+
+// The old tracker's status entries go before the new tracker makes its own:
+// an instance kept across the replacement still has its entry afterwards.
+struct StatusLog : Routing::Ospf::Status::NotifieeConst {
+  std::vector<std::string>* log;
+  std::string tag;
+  void onInstanceStatus(U32 id) override {
+    log->push_back(tag + (notifier()->instanceStatus(id) ? " add " : " del ") + std::to_string(id));
+  }
+};
+
+TEST_F(RootTest, ReplacedTrackerRetiresBeforeItsSuccessorIsBuilt) {
+  World::instance(*world.config, 1);
+  std::vector<std::string> log;
+  Zel::Ptr<StatusLog> watch = new StatusLog();
+  watch->log = &log;
+  watch->tag = "s1";
+  watch->notifierIs(world.status);
+  watch->isRegisteredNotifieeIs(true);
+  world.mountAll(*root);
+  EXPECT_EQ(log, std::vector<std::string>{"s1 add 1"});
+
+  // Same status entity, new configuration with the same instance.
+  auto config2 = Routing::Ospf::Config::ConfigIs(Zel::Name("c2"));
+  World::instance(*config2, 1);
+  auto held = root->ospfMaxLsaSmCreator();  // an outside reference must not delay the retirement
+  root->configIs(config2);
+  root->handleInitialized();
+  EXPECT_EQ(log, (std::vector<std::string>{"s1 add 1", "s1 del 1", "s1 add 1"}));
+  ASSERT_TRUE(world.status->instanceStatus(1));
+  auto sm = root->ospfMaxLsaSmCreator()->maxLsaSm(1);
+  ASSERT_TRUE(sm);
+  EXPECT_TRUE(sm->initialized());
+  held = nullptr;
+  EXPECT_TRUE(world.status->instanceStatus(1));
+
+  // A new status entity: the old one loses its entry before the new one gains it.
+  auto status2 = Routing::Ospf::Status::StatusIs(Zel::Name("s2"));
+  Zel::Ptr<StatusLog> watch2 = new StatusLog();
+  watch2->log = &log;
+  watch2->tag = "s2";
+  watch2->notifierIs(status2);
+  watch2->isRegisteredNotifieeIs(true);
+  log.clear();
+  root->statusIs(status2);
+  root->handleInitialized();
+  EXPECT_EQ(log, (std::vector<std::string>{"s1 del 1", "s2 add 1"}));
+  watch->isRegisteredNotifieeIs(false);
+  watch2->isRegisteredNotifieeIs(false);
+}
+
+TEST_F(RootTest, ReleasingTheRootTearsDownInOrder) {
+  World::instance(*world.config, 1);
+  world.mountAll(*root);
+  root->ospfNotifieeIs();
+  root->clearRequestNodeIs(Routing::Ospf::ClearRequestNode::ClearRequestNodeIs(Zel::Name("req")));
+  root->clearResponseNodeIs(Routing::Ospf::ClearResponseNode::ClearResponseNodeIs(Zel::Name("resp")));
+  ASSERT_TRUE(root->clearSm());
+  ASSERT_NE(Korvel::theOspfNotifiee_, nullptr);
+  ASSERT_TRUE(world.status->instanceStatus(1));
+  root = nullptr;
+  Korvel::ospfRoot = nullptr;  // the last reference
+  EXPECT_EQ(Korvel::theOspfNotifiee_, nullptr);
+  EXPECT_FALSE(world.status->instanceStatus(1));
+}
+
+TEST_F(RootTest, ClearBridgeFollowsBothClearNodes) {
+  auto req = Routing::Ospf::ClearRequestNode::ClearRequestNodeIs(Zel::Name("req"));
+  auto resp = Routing::Ospf::ClearResponseNode::ClearResponseNodeIs(Zel::Name("resp"));
+  req->clearRequestIs(Zel::String8("old"), Routing::Ospf::ClearRequest{});
+  resp->clearResponseIs(Zel::String8("old"), Routing::Ospf::ClearResponse{});
+
+  root->clearRequestNodeIs(req);  // one node: nothing to delete, nothing made
+  EXPECT_FALSE(root->clearSm());
+  EXPECT_EQ(Korvel::ospfRoot, root);
+  root->clearResponseNodeIs(resp);
+  auto bridge = root->clearSm();
+  ASSERT_TRUE(bridge);
+  // A new bridge starts from empty collections.
+  EXPECT_EQ(req->clearRequestCount(), 0u);
+  EXPECT_EQ(resp->clearResponseCount(), 0u);
+  root->handleClearSm();
+  EXPECT_EQ(root->clearSm(), bridge);
+  req->clearRequestIs(Zel::String8("a"), Routing::Ospf::ClearRequest{});
+  EXPECT_EQ(count("void Korvel::OspfClearSm::handleRequest(Zel::String) with key a"), 1);
+  root->clearResponseNodeIs(nullptr);
+  EXPECT_FALSE(root->clearSm());
+  // The removed bridge hears nothing more, even while this test holds it.
+  req->clearRequestIs(Zel::String8("b"), Routing::Ospf::ClearRequest{});
+  EXPECT_EQ(count("void Korvel::OspfClearSm::handleRequest(Zel::String) with key b"), 0);
+  EXPECT_EQ(count("void Korvel::Root::handleClearSm()"), 4);
+}
+
+TEST_F(RootTest, NotificationObjectSetterAndDeleterRunRegistrationOnlyOnChange) {
+  EXPECT_FALSE(root->ospfNotifieeDel());
+  EXPECT_EQ(count("void Korvel::Root::handleOspfNotifiee()"), 0);
+  auto n = root->ospfNotifieeIs();
+  EXPECT_EQ(root->ospfNotifieeIs(), n);
+  EXPECT_EQ(count("void Korvel::Root::handleOspfNotifiee()"), 1);
+  EXPECT_EQ(Korvel::theOspfNotifiee_, n.ptr());
+  EXPECT_EQ(root->ospfNotifieeDel(), n);
+  EXPECT_EQ(Korvel::theOspfNotifiee_, nullptr);
+  EXPECT_EQ(count("void Korvel::Root::handleOspfNotifiee()"), 2);
+}
+
+TEST_F(RootTest, AttributeNamesFollowTheTable) {
+  std::vector<std::string> names;
+  for (Zel::AttributeId id = 1; id <= 23; ++id) names.push_back(root->attributeString(id));
+  EXPECT_EQ(names, (std::vector<std::string>{
+                       "config", "status", "shutdown", "ospfConfigSm", "routingConfig", "routingHwStatus",
+                       "allVrfStatusLocal", "allVrfVumStatusLocal", "routingVrfConfigDir", "ribReadyVrfConfigDir",
+                       "ribReadyVrfStatusDir", "ldpConfigColl", "ospfMaxLsaSmCreator", "allKernelIntfDir",
+                       "ipConfig", "ipStatus", "handleInitialized", "ospfNotifiee", "handleOspfNotifiee",
+                       "clearRequestNode", "clearResponseNode", "clearSm", "handleClearSm"}));
+  EXPECT_EQ(root->attributeString(Korvel::Root::idHandleClearSm), "handleClearSm");
+  EXPECT_EQ(root->attributeString(99), "");
+}
+
+}  // namespace
