@@ -46,7 +46,7 @@ def parse(files):
             line = raw.strip()
             if not line:
                 continue
-            m = re.match(r'default\s+(\S.*)$', comment.strip())
+            m = re.match(r'default\s+("(?:[^"\\]|\\.)*"|\S+)', comment.strip())
             default = m.group(1).strip() if m else None
             w = line.split()
             if cur is None:

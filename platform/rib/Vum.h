@@ -38,6 +38,7 @@ struct VumPathElem {
 
 class VumTagArray : public Zel::PtrInterface {
  public:
+  typedef Zel::Ptr<VumTagArray> Ptr;
   static Zel::Ptr<VumTagArray> VumTagArrayIs() { return new VumTagArray(); }
   void doPushPath(U32 tag);
   void doPushU32(U32 tag, U32 key);
@@ -66,6 +67,7 @@ struct VumValue {
 
 class VumValueTagArray : public Zel::PtrInterface {
  public:
+  typedef Zel::Ptr<VumValueTagArray> Ptr;
   static Zel::Ptr<VumValueTagArray> VumValueTagArrayIs() { return new VumValueTagArray(); }
   void doPushU32(U32 tag, U32 v);
   void doPushFlag(U32 tag, bool v);
@@ -100,6 +102,7 @@ struct VumSet {
 
 class VumOp : public Zel::PtrInterface {
  public:
+  typedef Zel::Ptr<VumOp> Ptr;
   static Zel::Ptr<VumOp> VumOpIs(Zel::Name const& name, Zel::Ptr<VumTagArray> const& path) {
     return new VumOp(name, path);
   }

@@ -14,6 +14,9 @@ TimerNotifiee::~TimerNotifiee() {
   v.erase(std::remove(v.begin(), v.end(), this), v.end());
 }
 
+void TimerNotifiee::notifierIs(Ptr<Clock const> const& c) { notifierBaseIs(c); }
+Ptr<Clock const> TimerNotifiee::notifier() const { return ptrCast<Clock const>(notifierBase()); }
+
 void TimerNotifiee::timeMinIs(double t) {
   timeMin_ = t;
   fired_ = false;

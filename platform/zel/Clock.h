@@ -16,6 +16,8 @@ class TimerNotifiee : public NotifieeBase {
  public:
   TimerNotifiee();
   ~TimerNotifiee() override;
+  virtual void notifierIs(Ptr<Clock const> const& c);
+  Ptr<Clock const> notifier() const;
   void timeMinIs(double t);
   double timeMin() const { return timeMin_; }
   virtual void onTime() {}
@@ -36,6 +38,7 @@ class Clock : public Entity {
   // Fires timers already due without moving the clock.
   void fireDue() { advanceTo(now_); }
   double nextTimer() const;
+  typedef TimerNotifiee NotifieeConst;
 
  private:
   friend class TimerNotifiee;
@@ -46,11 +49,12 @@ class Clock : public Entity {
 
 class ActivityManager {
  public:
-  Clock* clock() { return &clock_; }
-  Clock* operator->() { return &clock_; }
+  ActivityManager() : clock_(new Clock()) {}
+  Clock* clock() { return clock_.ptr(); }
+  Clock* operator->() { return clock_.ptr(); }
 
  private:
-  Clock clock_;
+  Ptr<Clock> clock_;  // held for the process, so reactors may hold it too
 };
 
 ActivityManager* activityManager();
