@@ -344,6 +344,13 @@ void showAttr(Context& ctx, Zel::PtrInterface& o, Zel::AttrInfo const& a, std::s
   }
 }
 
+// Every attribute of an entity, one line each (a directory's entries as
+// NAME[ENTRY]).
+void showEntity(Context& ctx, Zel::Ptr<Zel::PtrInterface> const& e, std::string const& path, int line) {
+  Zel::TypeInfo const* t = inspect(e.ptr(), path, line);
+  for (auto const& a : t->attrs) showAttr(ctx, *e, a, a.anyType ? path : path + "." + a.name);
+}
+
 }  // namespace
 
 void runShow(Context& ctx, Step const& s) {
@@ -356,11 +363,22 @@ void runShow(Context& ctx, Step const& s) {
   if (pl.missing) { ctx.print(pl.text + " absent"); return; }
   if (!pl.attr) {
     if (!pl.object) { ctx.print(pl.text + " none"); return; }
-    Zel::TypeInfo const* t = inspect(pl.object.ptr(), pl.text, s.line);
-    for (auto const& a : t->attrs) showAttr(ctx, *pl.object, a, pl.text + "." + a.name);
+    showEntity(ctx, pl.object, pl.text, s.line);
     return;
   }
   if (pl.attr->kind == Zel::AttrKind::Op) throw ScenarioError{s.line, pl.text + " is an operation"};
+  if (pl.hasKey && pl.attr->kind == Zel::AttrKind::Coll && pl.attr->getEntry) {
+    auto e = pl.attr->getEntry(*pl.owner, pl.key);
+    if (!e) ctx.print(pl.text + " absent");
+    else showEntity(ctx, e, pl.text, s.line);
+    return;
+  }
+  if (!pl.hasKey && pl.attr->kind == Zel::AttrKind::Ref && pl.attr->getRef) {
+    auto e = pl.attr->getRef(*pl.owner);
+    if (!e) ctx.print(pl.text + " none");
+    else showEntity(ctx, e, pl.text, s.line);
+    return;
+  }
   if (pl.hasKey) {
     bool present = false;
     std::string v = valueAt(ctx, pl, s.line, present);
