@@ -163,6 +163,14 @@ Place resolve(Context& ctx, std::string const& path, int line) {
       if (a->kind != Zel::AttrKind::Coll && a->kind != Zel::AttrKind::Map)
         throw ScenarioError{line, at + " is not a collection, so it takes no [KEY]"};
       std::string k = keyText(*a, segs[i].text, line);
+      // The key's own parser checks it here, so that a bad key is reported
+      // as one whatever the step does with it.
+      try {
+        if (a->kind == Zel::AttrKind::Map && a->hasValue) a->hasValue(*cur, k);
+        if (a->kind == Zel::AttrKind::Coll && a->getEntry) a->getEntry(*cur, k);
+      } catch (Zel::ParseError const& e) {
+        throw ScenarioError{line, "bad key [" + segs[i].text + "] of " + a->name + ": " + e.what()};
+      }
       ++i;
       if (i == segs.size()) {
         pl.owner = cur;

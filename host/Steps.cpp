@@ -73,7 +73,18 @@ void newStandalone(Context& ctx, Step const& s) {
   if (name == "root" || name == "none" || name.find_first_of("@\"{}=,") != std::string::npos)
     throw ScenarioError{s.line, "\"" + name + "\" cannot name an entity"};
   Zel::TypeInfo const* t = typeNamed(w[1], s.line);
-  auto e = t->create(name, w.size() == 3 ? w[2] : "");
+  if (!t->keyFields.empty() && w.size() != 3) {
+    std::string k;
+    for (auto const& f : t->keyFields) k += (k.empty() ? "" : ",") + f;
+    throw ScenarioError{s.line, t->name + " needs a key (" + k + "): new NAME TYPE KEY"};
+  }
+  if (t->keyFields.empty() && w.size() == 3) throw ScenarioError{s.line, t->name + " has no key"};
+  Zel::Ptr<Zel::PtrInterface> e;
+  try {
+    e = t->create(name, w.size() == 3 ? w[2] : "");
+  } catch (Zel::ParseError const& x) {
+    throw ScenarioError{s.line, "bad key " + w[2] + " of " + t->name + ": " + x.what()};
+  }
   if (!e) throw ScenarioError{s.line, "type " + t->name + " made no entity"};
   if (!presets.empty()) applyPresets(ctx, e, presets, s.line);
   ctx.names[name] = e;

@@ -99,6 +99,9 @@ std::string throughScratch(Place const& pl, std::string const& expected, bool& d
   done = false;
   Zel::TypeInfo const* t = pl.type;
   if (!t || !t->create) return expected;
+  // A key field cannot be set, not even on a scratch entity.
+  for (auto const& k : t->keyFields)
+    if (k == pl.attr->name) return expected;
   std::string key;
   for (auto const& k : t->keyFields) {
     Zel::AttrInfo const* ka = t->attr(k);
