@@ -2,7 +2,6 @@
 #include <elf.h>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 
 namespace Host {
 
@@ -35,7 +34,12 @@ ElfTypeNames readZelTypeSection(std::string const& path) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return fail("cannot open the file");
   Bytes f;
-  f.data.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  in.seekg(0, std::ios::end);
+  std::streamoff size = in.tellg();
+  in.seekg(0, std::ios::beg);
+  if (size < 0) return fail("cannot read the file");
+  f.data.resize(size_t(size));
+  if (size && !in.read(f.data.data(), size)) return fail("cannot read the file");
 
   Elf64_Ehdr eh;
   if (!f.read(0, eh) || std::memcmp(eh.e_ident, ELFMAG, SELFMAG) != 0) return fail("not an ELF file");

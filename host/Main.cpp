@@ -44,7 +44,7 @@ int runInChild(std::string const& file, Host::Options const& opts, std::string c
 
 }  // namespace
 
-int main(int argc, char** argv) {
+static int hostMain(int argc, char** argv) {
   if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
     std::fputs(Host::usage().c_str(), stdout);
     return 0;
@@ -82,4 +82,15 @@ int main(int argc, char** argv) {
   std::fprintf(stdout, "%d passed, %d failed\n", passed, failed);
   std::fflush(stdout);
   return worst;
+}
+
+int main(int argc, char** argv) {
+  try {
+    return hostMain(argc, argv);
+  } catch (std::exception const& e) {
+    std::fprintf(stderr, "korvel-host: %s\n", e.what());
+  } catch (...) {
+    std::fprintf(stderr, "korvel-host: unexpected failure\n");
+  }
+  return 2;
 }

@@ -1,5 +1,6 @@
 #include "Plugin.h"
 #include <dlfcn.h>
+#include <sys/stat.h>
 #include <limits.h>
 #include <stdlib.h>
 #include <unistd.h>
@@ -22,6 +23,8 @@ std::string checkPlugin(std::string const& path, std::string& absolute) {
   char buf[PATH_MAX];
   if (!realpath(path.c_str(), buf)) return "cannot find the file";
   absolute = buf;
+  struct stat st;
+  if (stat(buf, &st) != 0 || !S_ISREG(st.st_mode)) return "not a regular file";
   ElfTypeNames t = readZelTypeSection(absolute);
   if (!t.ok) return t.error;
   if (std::find(t.names.begin(), t.names.end(), "Korvel::Root") == t.names.end())

@@ -220,8 +220,11 @@ void runCall(Context& ctx, Step const& s) {
   std::string target = isPath(s.words[0]) ? s.words[0] : "root." + s.words[0];
   Place pl = resolve(ctx, target, s.line);
   requireOwner(pl, s.line, "call");
-  if (pl.attr->kind != Zel::AttrKind::Op || pl.hasKey || !pl.attr->invoke)
-    throw ScenarioError{s.line, pl.text + " is not an operation"};
+  // An operation may share its name with a collection (routeConfig).
+  Zel::AttrInfo const* op = nullptr;
+  for (auto const& a : pl.type->attrs)
+    if (a.name == pl.attr->name && a.kind == Zel::AttrKind::Op) op = &a;
+  if (!op || pl.hasKey || !op->invoke) throw ScenarioError{s.line, pl.text + " is not an operation"};
   std::vector<Zel::OpArg> args;
   for (size_t i = 1; i < s.words.size(); ++i) {
     Zel::OpArg arg;
@@ -229,7 +232,7 @@ void runCall(Context& ctx, Step const& s) {
     if (!arg.text.empty() && arg.text[0] == '@') arg.ref = entityFor(ctx, arg.text, s.line);
     args.push_back(arg);
   }
-  pl.attr->invoke(*pl.owner, args);
+  op->invoke(*pl.owner, args);
 }
 
 void runTime(Context&, Step const& s) {
