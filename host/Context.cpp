@@ -1,0 +1,64 @@
+#include "Context.h"
+#include <cstdio>
+#include <set>
+#include "rib/Engine.h"
+
+namespace Host {
+
+void Context::print(std::string const& line) const {
+  if (opts_.quiet) return;
+  std::fputs(line.c_str(), stdout);
+  std::fputc('\n', stdout);
+}
+
+void Context::failure(int line, std::string const& text) {
+  ++failures_;
+  std::string l = file_ + ":" + std::to_string(line) + ": " + text + "\n";
+  std::fputs(l.c_str(), stdout);
+}
+
+Zel::Ptr<Zel::PtrInterface> Context::rootObject(int line) const {
+  if (!root) throw ScenarioError{line, "the plug-in has no Korvel::Root type, so root is not available"};
+  return root;
+}
+
+std::string Context::nameOf(Zel::PtrInterface const* p) const {
+  if (!p) return "";
+  if (p == root.ptr()) return "root";
+  for (auto const& kv : names)
+    if (kv.second.ptr() == p) return kv.first;
+  return "";
+}
+
+void Context::installSinks() {
+  Rib::Engine::instance().listenerIs([this](std::string const& l) { print(l); });
+  logSink_ = Zel::logSinkAdd([this](Zel::LogRecord const& r) {
+    logs.push_back(r);
+    std::string l = "log " + r.name;
+    for (U32 a : r.args) l += " " + std::to_string(a);
+    print(l);
+  });
+  traceSink_ = Zel::traceSinkAdd([this](Zel::TraceRecord const& r) {
+    traces.push_back(TraceLine{r.level, r.function, r.text});
+    if (opts_.traceLevels.count(r.level))
+      print("trace " + std::to_string(r.level) + " " + r.function + ": " + r.text);
+  });
+  // Every level of every facility stays on, so that expect trace sees
+  // every record whatever is printed.
+  Zel::traceDefaultLevelsIs(0x1ff);
+}
+
+void Context::removeSinks() {
+  Rib::Engine::instance().listenerIs(nullptr);
+  Zel::logSinkDel(logSink_);
+  Zel::traceSinkDel(traceSink_);
+}
+
+bool isSecretAttr(Zel::AttrInfo const& a) {
+  static std::set<std::string> const textKinds = {"String", "Name", "string", "Zel::String8", "Zel::Name"};
+  bool named = a.name.find("Auth") != std::string::npos || a.name.find("auth") != std::string::npos ||
+               a.name.find("key") != std::string::npos || a.name.find("Key") != std::string::npos;
+  return named && textKinds.count(a.valueType);
+}
+
+}  // namespace Host

@@ -1,0 +1,71 @@
+// What one scenario run holds: its names, the root, the records the
+// plug-in emitted, the cursors of the expectations, and the output.
+#pragma once
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+#include "CommandLine.h"
+#include "Scenario.h"
+#include "zel/Zel.h"
+
+namespace Host {
+
+struct TraceLine {
+  int level;
+  std::string function;
+  std::string text;
+};
+
+class Context {
+ public:
+  Context(std::string file, Options const& opts) : file_(std::move(file)), opts_(opts) {}
+  std::string const& file() const { return file_; }
+  Options const& options() const { return opts_; }
+
+  // Output: normal lines are dropped in quiet mode; failures never are.
+  void print(std::string const& line) const;
+  void failure(int line, std::string const& text);
+  int failures() const { return failures_; }
+
+  // Records since the start, and where the last expectation of each kind
+  // matched.
+  std::vector<TraceLine> traces;
+  std::vector<Zel::LogRecord> logs;
+  size_t traceCursor = 0;
+  size_t logCursor = 0;
+  size_t journalCursor = 0;
+
+  // Scenario names; "root" is the plug-in's root.
+  std::map<std::string, Zel::Ptr<Zel::PtrInterface>> names;
+  Zel::Ptr<Zel::PtrInterface> root;
+  // Types registered before the plug-in was loaded (the platform's).
+  std::set<std::string> platformTypes;
+  bool isPluginType(Zel::TypeInfo const* t) const {
+    return t && (t->pluginType || !platformTypes.count(t->name));
+  }
+
+  // The root, or a ScenarioError when the plug-in has none.
+  Zel::Ptr<Zel::PtrInterface> rootObject(int line) const;
+  // The scenario name bound to an object, or "".
+  std::string nameOf(Zel::PtrInterface const* p) const;
+
+  // Installs the journal listener and the log and trace sinks.
+  void installSinks();
+  void removeSinks();
+
+ private:
+  std::string file_;
+  Options const& opts_;
+  int failures_ = 0;
+  int logSink_ = 0;
+  int traceSink_ = 0;
+};
+
+// Authentication keys never appear in the host's output: values of
+// attributes whose name speaks of a key or of authentication, when the
+// value is text.
+bool isSecretAttr(Zel::AttrInfo const& a);
+char const* const kMasked = "\"***\"";
+
+}  // namespace Host

@@ -1,0 +1,18 @@
+// The expectations: a failed one is reported with file:line and the run
+// goes on. (expect exception is the runner's: it needs the previous step.)
+#pragma once
+#include "Context.h"
+
+namespace Host {
+
+void expectJournal(Context& ctx, Step const& s);
+void expectJournalHas(Context& ctx, Step const& s);
+void expectEngine(Context& ctx, Step const& s);
+void expectTrace(Context& ctx, Step const& s);
+void expectLog(Context& ctx, Step const& s);
+void expectValue(Context& ctx, Step const& s);
+
+// A short line diff: "- " for expected lines missing, "+ " for lines got.
+std::string lineDiff(std::vector<std::string> const& want, std::vector<std::string> const& got);
+
+}  // namespace Host

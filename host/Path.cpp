@@ -1,0 +1,222 @@
+#include "Path.h"
+
+namespace Host {
+
+std::vector<PathSeg> parsePath(std::string const& text, int line) {
+  std::vector<PathSeg> out;
+  size_t i = 0;
+  auto name = [&](char const* what) {
+    size_t start = i;
+    while (i < text.size() && text[i] != '.' && text[i] != '[') {
+      if (text[i] == ']' || text[i] == '"' || text[i] == '{')
+        throw ScenarioError{line, "bad path " + text};
+      ++i;
+    }
+    if (i == start) throw ScenarioError{line, std::string("bad path ") + text + ": " + what + " expected"};
+    out.push_back(PathSeg{false, text.substr(start, i - start)});
+  };
+  name("a name");
+  while (i < text.size()) {
+    if (text[i] == '.') {
+      ++i;
+      name("an attribute name after .");
+    } else if (text[i] == '[') {
+      size_t start = ++i;
+      bool inQuote = false;
+      int depth = 0;
+      for (; i < text.size(); ++i) {
+        char c = text[i];
+        if (inQuote) {
+          if (c == '\\') ++i;
+          else if (c == '"') inQuote = false;
+        } else if (c == '"') inQuote = true;
+        else if (c == '{') ++depth;
+        else if (c == '}') --depth;
+        else if (c == ']' && depth == 0) break;
+      }
+      if (i >= text.size()) throw ScenarioError{line, "bad path " + text + ": [ without ]"};
+      std::string k = text.substr(start, i - start);
+      if (k.empty()) throw ScenarioError{line, "bad path " + text + ": empty key"};
+      out.push_back(PathSeg{true, k});
+      ++i;
+    } else {
+      throw ScenarioError{line, "bad path " + text};
+    }
+  }
+  return out;
+}
+
+Zel::TypeInfo const* inspect(Zel::PtrInterface const* p, std::string const& where, int line) {
+  Zel::TypeInfo const* t = p ? p->fwkType() : nullptr;
+  if (!t) throw ScenarioError{line, where + " cannot be inspected"};
+  return t;
+}
+
+Zel::StructInfo const* structNamed(std::string const& name) {
+  for (auto const* s : Zel::structs())
+    if (s->name == name) return s;
+  return nullptr;
+}
+
+std::string keyText(Zel::AttrInfo const& a, std::string const& written, int line) {
+  Zel::StructInfo const* s = structNamed(a.keyType);
+  if (!s || written.empty() || written.front() == '{') return written;
+  auto parts = Zel::splitKey(written);
+  if (parts.size() != s->fields.size()) {
+    std::string fields;
+    for (auto const& f : s->fields) fields += (fields.empty() ? "" : ",") + f.name;
+    throw ScenarioError{line, "bad key [" + written + "] of " + a.name + ": expected " +
+                                  std::to_string(s->fields.size()) + " parts (" + fields + ")"};
+  }
+  std::string out = "{";
+  for (size_t i = 0; i < parts.size(); ++i) out += (i ? " " : "") + s->fields[i].name + "=" + parts[i];
+  return out + "}";
+}
+
+static std::string bare(std::string const& v) {
+  if (v.size() < 2 || v.front() != '"') return v;
+  std::string u = Zel::unquoted(v);
+  if (u.empty() || u.find_first_of(" \t,[]\"\\#{}=") != std::string::npos) return v;
+  return u;
+}
+
+std::string keyShown(std::string const& reflected) {
+  if (reflected.empty() || reflected.front() != '{') return bare(reflected);
+  try {
+    std::string out;
+    for (auto const& fv : Zel::parseFields(reflected)) out += (out.empty() ? "" : ",") + bare(fv.second);
+    return out;
+  } catch (Zel::ParseError const&) {
+    return reflected;
+  }
+}
+
+namespace {
+
+std::string joinPath(std::vector<PathSeg> const& segs, size_t n) {
+  std::string out;
+  for (size_t i = 0; i < n && i < segs.size(); ++i)
+    out += segs[i].key ? "[" + segs[i].text + "]" : (i ? "." : "") + segs[i].text;
+  return out;
+}
+
+// The collection a NAME[KEY] step indexes: the object's only collection
+// of entities (a directory's entries).
+Zel::AttrInfo const* soleCollection(Zel::TypeInfo const* t) {
+  Zel::AttrInfo const* found = nullptr;
+  for (auto const& a : t->attrs) {
+    if (a.kind != Zel::AttrKind::Coll) continue;
+    if (found) return nullptr;
+    found = &a;
+  }
+  return found;
+}
+
+}  // namespace
+
+Place resolve(Context& ctx, std::string const& path, int line) {
+  std::string p = !path.empty() && path[0] == '@' ? path.substr(1) : path;
+  auto segs = parsePath(p, line);
+  Place pl;
+  pl.text = p;
+  Zel::Ptr<Zel::PtrInterface> cur;
+  std::string const& first = segs[0].text;
+  if (first == "root") {
+    cur = ctx.rootObject(line);
+  } else {
+    auto it = ctx.names.find(first);
+    if (it == ctx.names.end()) throw ScenarioError{line, "unknown name " + first};
+    cur = it->second;
+  }
+  if (segs.size() == 1) {
+    pl.object = cur;
+    return pl;
+  }
+  size_t i = 1;
+  while (i < segs.size()) {
+    std::string here = joinPath(segs, i);
+    if (!cur) {
+      pl.missing = true;
+      pl.missingAt = here;
+      // The rest is still checked for form, not for meaning.
+      return pl;
+    }
+    Zel::TypeInfo const* t = inspect(cur.ptr(), here, line);
+    Zel::AttrInfo const* a = nullptr;
+    if (segs[i].key) {
+      a = soleCollection(t);
+      if (!a) throw ScenarioError{line, here + " (" + t->name + ") is not a directory; name the collection: " + here + ".ATTRIBUTE[KEY]"};
+    } else {
+      a = t->attr(segs[i].text);
+      if (!a) throw ScenarioError{line, t->name + " has no attribute " + segs[i].text + " (at " + joinPath(segs, i + 1) + ")"};
+      ++i;
+    }
+    std::string at = joinPath(segs, i);
+    bool last = i == segs.size();
+    if (last) {
+      pl.owner = cur;
+      pl.type = t;
+      pl.attr = a;
+      return pl;
+    }
+    if (segs[i].key) {
+      if (a->kind != Zel::AttrKind::Coll && a->kind != Zel::AttrKind::Map)
+        throw ScenarioError{line, at + " is not a collection, so it takes no [KEY]"};
+      std::string k = keyText(*a, segs[i].text, line);
+      // The key's own parser checks it here, so that a bad key is reported
+      // as one whatever the step does with it.
+      try {
+        if (a->kind == Zel::AttrKind::Map && a->hasValue) a->hasValue(*cur, k);
+        if (a->kind == Zel::AttrKind::Coll && a->getEntry) a->getEntry(*cur, k);
+      } catch (Zel::ParseError const& e) {
+        throw ScenarioError{line, "bad key [" + segs[i].text + "] of " + a->name + ": " + e.what()};
+      }
+      ++i;
+      if (i == segs.size()) {
+        pl.owner = cur;
+        pl.type = t;
+        pl.attr = a;
+        pl.hasKey = true;
+        pl.key = k;
+        pl.keyWritten = segs[i - 1].text;
+        return pl;
+      }
+      if (a->kind == Zel::AttrKind::Map)
+        throw ScenarioError{line, at + " holds values, not entities, so " + joinPath(segs, i) + " has no attributes"};
+      if (!a->getEntry) throw ScenarioError{line, at + " cannot be read"};
+      cur = a->getEntry(*cur, k);
+      continue;
+    }
+    switch (a->kind) {
+      case Zel::AttrKind::Ref:
+        if (!a->getRef) throw ScenarioError{line, at + " cannot be read"};
+        cur = a->getRef(*cur);
+        break;
+      case Zel::AttrKind::Coll:
+      case Zel::AttrKind::Map:
+        throw ScenarioError{line, at + " is a collection: name an entry with [KEY]"};
+      case Zel::AttrKind::Op:
+        throw ScenarioError{line, at + " is an operation, so it has no attributes"};
+      default:
+        throw ScenarioError{line, at + " is a value, so it has no attributes"};
+    }
+  }
+  return pl;
+}
+
+Zel::Ptr<Zel::PtrInterface> resolveObject(Context& ctx, std::string const& path, int line) {
+  Place pl = resolve(ctx, path, line);
+  if (pl.missing) return nullptr;
+  if (!pl.attr) return pl.object;
+  if (pl.attr->kind == Zel::AttrKind::Ref) {
+    if (!pl.attr->getRef) throw ScenarioError{line, pl.text + " cannot be read"};
+    return pl.attr->getRef(*pl.owner);
+  }
+  if (pl.attr->kind == Zel::AttrKind::Coll && pl.hasKey) {
+    if (!pl.attr->getEntry) throw ScenarioError{line, pl.text + " cannot be read"};
+    return pl.attr->getEntry(*pl.owner, pl.key);
+  }
+  throw ScenarioError{line, pl.text + " does not name an entity"};
+}
+
+}  // namespace Host

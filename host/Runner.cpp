@@ -1,0 +1,127 @@
+#include "Runner.h"
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include "Context.h"
+#include "Expect.h"
+#include "Plugin.h"
+#include "Steps.h"
+
+namespace Host {
+
+namespace {
+
+struct Raised {
+  int line;
+  std::string text;
+};
+
+void dispatch(Context& ctx, Step const& s) {
+  switch (s.kind) {
+    case StepKind::New: runNew(ctx, s); break;
+    case StepKind::Set: runSet(ctx, s); break;
+    case StepKind::Del: runDel(ctx, s); break;
+    case StepKind::Mount: runMount(ctx, s); break;
+    case StepKind::Call: runCall(ctx, s); break;
+    case StepKind::Time: runTime(ctx, s); break;
+    case StepKind::Engine: runEngine(ctx, s); break;
+    case StepKind::Show: runShow(ctx, s); break;
+    case StepKind::ExpectJournal: expectJournal(ctx, s); break;
+    case StepKind::ExpectJournalHas: expectJournalHas(ctx, s); break;
+    case StepKind::ExpectEngine: expectEngine(ctx, s); break;
+    case StepKind::ExpectTrace: expectTrace(ctx, s); break;
+    case StepKind::ExpectLog: expectLog(ctx, s); break;
+    case StepKind::ExpectValue: expectValue(ctx, s); break;
+    case StepKind::ExpectException: break;  // the loop's own
+  }
+}
+
+void stop(Context const& ctx, int line, std::string const& what) {
+  std::string l = ctx.file() + ":" + std::to_string(line) + ": " + what + "\n";
+  std::fputs(l.c_str(), stdout);
+}
+
+// Deferred deliveries run after every step; what they throw counts as
+// raised by that step.
+void settle(std::optional<Raised>& raised, int line) {
+  try {
+    Zel::runActivities();
+  } catch (std::exception const& e) {
+    if (!raised) raised = Raised{line, e.what()};
+  } catch (...) {
+    if (!raised) raised = Raised{line, "unknown exception"};
+  }
+}
+
+}  // namespace
+
+int runScenarioFile(std::string const& file, Options const& opts, std::string const& plugin) {
+  Context ctx(file, opts);
+  std::ifstream in(file);
+  if (!in) {
+    std::fprintf(stdout, "%s: cannot read the scenario: %s\n", file.c_str(), std::strerror(errno));
+    return 2;
+  }
+  std::stringstream text;
+  text << in.rdbuf();
+  std::vector<Step> steps;
+  try {
+    steps = parseScenario(text.str());
+  } catch (ScenarioError const& e) {
+    stop(ctx, e.line, e.what);
+    return 2;
+  }
+
+  ctx.platformTypes = registeredTypeNames();
+  ctx.installSinks();
+  std::string why = loadPlugin(plugin);
+  if (!why.empty()) {
+    std::fprintf(stdout, "%s: cannot load the plug-in %s: %s\n", file.c_str(), plugin.c_str(), why.c_str());
+    return 2;
+  }
+  if (Zel::TypeInfo const* t = Zel::typeLookup("Korvel::Root")) {
+    try {
+      if (t->create) ctx.root = t->create("root", "");
+      Zel::runActivities();
+    } catch (std::exception const& e) {
+      std::fprintf(stdout, "%s: the plug-in's root could not be created: %s\n", file.c_str(), e.what());
+      return 2;
+    }
+  }
+
+  std::optional<Raised> raised;
+  for (auto const& s : steps) {
+    if (s.kind == StepKind::ExpectException) {
+      if (!raised) ctx.failure(s.line, "expected exception " + Zel::quoted(s.text) + ", none was raised");
+      else if (raised->text != s.text)
+        ctx.failure(s.line, "expected exception " + Zel::quoted(s.text) + ", got " + Zel::quoted(raised->text));
+      raised.reset();
+      continue;
+    }
+    if (raised) {
+      ctx.failure(raised->line, "unexpected exception: " + raised->text);
+      raised.reset();
+    }
+    try {
+      dispatch(ctx, s);
+    } catch (ScenarioError const& e) {
+      stop(ctx, e.line, e.what);
+      return 2;
+    } catch (Zel::ParseError const& e) {
+      stop(ctx, s.line, e.what());
+      return 2;
+    } catch (std::exception const& e) {
+      raised = Raised{s.line, e.what()};
+    } catch (...) {
+      raised = Raised{s.line, "unknown exception"};
+    }
+    settle(raised, s.line);
+  }
+  if (raised) ctx.failure(raised->line, "unexpected exception: " + raised->text);
+  return ctx.failures() ? 1 : 0;
+}
+
+}  // namespace Host

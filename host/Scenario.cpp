@@ -1,0 +1,163 @@
+#include "Scenario.h"
+#include <sstream>
+#include "zel/Value.h"
+
+namespace Host {
+
+std::string trim(std::string const& s) {
+  size_t b = s.find_first_not_of(" \t\r");
+  if (b == std::string::npos) return "";
+  size_t e = s.find_last_not_of(" \t\r");
+  return s.substr(b, e - b + 1);
+}
+
+std::string stripComment(std::string const& line) {
+  bool inQuote = false;
+  for (size_t i = 0; i < line.size(); ++i) {
+    char c = line[i];
+    if (inQuote) {
+      if (c == '\\') ++i;
+      else if (c == '"') inQuote = false;
+    } else if (c == '"') {
+      inQuote = true;
+    } else if (c == '#') {
+      return line.substr(0, i);
+    }
+  }
+  return line;
+}
+
+std::vector<std::string> splitLine(std::string const& line, int lineNo) {
+  std::vector<std::string> out;
+  size_t i = 0;
+  while (i < line.size()) {
+    if (line[i] == ' ' || line[i] == '\t' || line[i] == '\r') { ++i; continue; }
+    size_t start = i;
+    int depth = 0;
+    bool inQuote = false;
+    for (; i < line.size(); ++i) {
+      char c = line[i];
+      if (inQuote) {
+        if (c == '\\') ++i;
+        else if (c == '"') inQuote = false;
+        continue;
+      }
+      if (c == '"') inQuote = true;
+      else if (c == '{') ++depth;
+      else if (c == '}') {
+        if (--depth < 0) throw ScenarioError{lineNo, "unbalanced }"};
+      } else if ((c == ' ' || c == '\t' || c == '\r') && depth == 0) {
+        break;
+      }
+    }
+    if (inQuote) throw ScenarioError{lineNo, "unterminated string"};
+    if (depth > 0) throw ScenarioError{lineNo, "unterminated {"};
+    out.push_back(line.substr(start, std::min(i, line.size()) - start));
+  }
+  return out;
+}
+
+namespace {
+
+struct Keyword {
+  char const* word;
+  StepKind kind;
+};
+Keyword const kKeywords[] = {
+    {"new", StepKind::New},       {"set", StepKind::Set},     {"del", StepKind::Del},
+    {"mount", StepKind::Mount},   {"call", StepKind::Call},   {"time", StepKind::Time},
+    {"engine", StepKind::Engine}, {"show", StepKind::Show},
+};
+
+// The rest of the line after its first n words, trimmed; a text wholly in
+// double quotes loses them (that keeps leading or trailing blanks).
+std::string restAfterWords(std::string const& line, size_t n) {
+  size_t i = 0;
+  for (size_t w = 0; w < n; ++w) {
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
+    while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
+  }
+  return trim(line.substr(i));
+}
+
+std::string wantedText(std::string const& rest, int lineNo) {
+  if (rest.size() >= 2 && rest.front() == '"' && rest.back() == '"') {
+    auto words = splitLine(rest, lineNo);
+    if (words.size() == 1) return Zel::unquoted(rest);
+  }
+  return rest;
+}
+
+}  // namespace
+
+std::vector<Step> parseScenario(std::string const& text) {
+  std::vector<std::string> lines;
+  {
+    std::istringstream in(text);
+    std::string l;
+    while (std::getline(in, l)) lines.push_back(l);
+  }
+  std::vector<Step> steps;
+  for (size_t i = 0; i < lines.size(); ++i) {
+    int lineNo = int(i) + 1;
+    std::string line = trim(stripComment(lines[i]));
+    if (line.empty()) continue;
+    auto words = splitLine(line, lineNo);
+    Step s;
+    s.line = lineNo;
+    std::string const& kw = words[0];
+    bool known = false;
+    for (auto const& k : kKeywords) {
+      if (kw == k.word) {
+        s.kind = k.kind;
+        s.words.assign(words.begin() + 1, words.end());
+        known = true;
+      }
+    }
+    if (!known && kw == "expect") {
+      known = true;
+      if (words.size() < 2) throw ScenarioError{lineNo, "expect needs what to expect"};
+      std::string const& what = words[1];
+      bool block = false;
+      if (what == "journal" && words.size() == 2) { s.kind = StepKind::ExpectJournal; block = true; }
+      else if (what == "journal" && words.size() == 3 && words[2] == "has") { s.kind = StepKind::ExpectJournalHas; block = true; }
+      else if (what == "journal") throw ScenarioError{lineNo, "expected \"expect journal\" or \"expect journal has\""};
+      else if (what == "engine") {
+        if (words.size() != 2) throw ScenarioError{lineNo, "expect engine takes no argument"};
+        s.kind = StepKind::ExpectEngine;
+        block = true;
+      } else if (what == "trace" || what == "exception") {
+        s.kind = what == "trace" ? StepKind::ExpectTrace : StepKind::ExpectException;
+        // The wanted text keeps its comment-free form from the raw line.
+        s.text = wantedText(restAfterWords(line, 2), lineNo);
+        if (s.text.empty()) throw ScenarioError{lineNo, "expect " + what + " needs the text"};
+      } else if (what == "log") {
+        s.kind = StepKind::ExpectLog;
+        s.words.assign(words.begin() + 2, words.end());
+        if (s.words.empty()) throw ScenarioError{lineNo, "expect log needs a message name"};
+      } else {
+        s.kind = StepKind::ExpectValue;
+        s.words.assign(words.begin() + 1, words.end());
+        if (s.words.size() != 2) throw ScenarioError{lineNo, "expected \"expect PATH VALUE\" or \"expect PATH absent\""};
+      }
+      if (block) {
+        bool ended = false;
+        for (++i; i < lines.size(); ++i) {
+          std::string b = trim(stripComment(lines[i]));
+          if (b.empty()) continue;
+          if (b == "end") { ended = true; break; }
+          s.block.push_back(b);
+        }
+        if (!ended) throw ScenarioError{lineNo, "expect " + what + (s.kind == StepKind::ExpectJournalHas ? " has" : "") + " without end"};
+      }
+    }
+    if (!known) {
+      if (kw == "end") throw ScenarioError{lineNo, "end without expect journal or expect engine"};
+      throw ScenarioError{lineNo, "unknown step \"" + kw + "\""};
+    }
+    steps.push_back(s);
+  }
+  return steps;
+}
+
+}  // namespace Host

@@ -1,0 +1,405 @@
+#include "Steps.h"
+#include <cmath>
+#include "Path.h"
+#include "Values.h"
+#include "rib/Engine.h"
+
+namespace Host {
+
+namespace {
+
+void needWords(Step const& s, size_t lo, size_t hi, char const* form) {
+  if (s.words.size() < lo || s.words.size() > hi) throw ScenarioError{s.line, std::string("expected \"") + form + "\""};
+}
+
+bool isPath(std::string const& w) { return w.find_first_of(".[") != std::string::npos; }
+bool isPresets(std::string const& w) { return !w.empty() && w.front() == '{'; }
+
+Zel::Ptr<Zel::PtrInterface> entityFor(Context& ctx, std::string const& word, int line) {
+  auto e = resolveObject(ctx, word.substr(1), line);
+  if (!e) throw ScenarioError{line, "no entity at " + word.substr(1)};
+  return e;
+}
+
+void requireOwner(Place const& pl, int line, char const* step) {
+  if (pl.missing) throw ScenarioError{line, "no entity at " + pl.missingAt};
+  if (!pl.attr) throw ScenarioError{line, std::string(step) + " needs an attribute or an entry, and " + pl.text + " is an entity"};
+}
+
+// Sets {field=VALUE ...} on a new entity before it goes anywhere.
+void applyPresets(Context& ctx, Zel::Ptr<Zel::PtrInterface> const& e, std::string const& presets, int line) {
+  Zel::TypeInfo const* t = inspect(e.ptr(), "the new entity", line);
+  std::vector<std::pair<std::string, std::string>> fields;
+  try {
+    fields = Zel::parseFields(presets);
+  } catch (Zel::ParseError const&) {
+    throw ScenarioError{line, "bad {field=VALUE ...} list"};
+  }
+  for (auto const& fv : fields) {
+    Zel::AttrInfo const* a = t->attr(fv.first);
+    if (!a) throw ScenarioError{line, t->name + " has no attribute " + fv.first};
+    if (a->kind == Zel::AttrKind::Scalar && a->set) {
+      setChecked(*a, line, [&] { a->set(*e, fv.second); });
+    } else if (a->kind == Zel::AttrKind::Ref && a->setRef) {
+      if (fv.second == "none") a->setRef(*e, nullptr);
+      else if (!fv.second.empty() && fv.second[0] == '@') a->setRef(*e, entityFor(ctx, fv.second, line));
+      else throw ScenarioError{line, fv.first + " holds an entity: give @NAME or none"};
+    } else {
+      throw ScenarioError{line, fv.first + " cannot be preset; set it after new"};
+    }
+  }
+}
+
+// The key as create() reads it: the parts comma-separated.
+std::string createKey(std::string const& written) {
+  if (written.empty() || written.front() != '{') return written;
+  std::string out;
+  for (auto const& fv : Zel::parseFields(written)) out += (out.empty() ? "" : ",") + fv.second;
+  return out;
+}
+
+Zel::TypeInfo const* typeNamed(std::string const& name, int line) {
+  Zel::TypeInfo const* t = Zel::typeLookup(name);
+  if (!t || !t->create) throw ScenarioError{line, "unknown type " + name};
+  return t;
+}
+
+void newStandalone(Context& ctx, Step const& s) {
+  std::vector<std::string> w = s.words;
+  std::string presets;
+  if (!w.empty() && isPresets(w.back())) { presets = w.back(); w.pop_back(); }
+  if (w.size() < 2 || w.size() > 3) throw ScenarioError{s.line, "expected \"new NAME TYPE [KEY] [{field=VALUE ...}]\""};
+  std::string const& name = w[0];
+  if (name == "root" || name == "none" || name.find_first_of("@\"{}=,") != std::string::npos)
+    throw ScenarioError{s.line, "\"" + name + "\" cannot name an entity"};
+  Zel::TypeInfo const* t = typeNamed(w[1], s.line);
+  if (!t->keyFields.empty() && w.size() != 3) {
+    std::string k;
+    for (auto const& f : t->keyFields) k += (k.empty() ? "" : ",") + f;
+    throw ScenarioError{s.line, t->name + " needs a key (" + k + "): new NAME TYPE KEY"};
+  }
+  if (t->keyFields.empty() && w.size() == 3) throw ScenarioError{s.line, t->name + " has no key"};
+  Zel::Ptr<Zel::PtrInterface> e;
+  try {
+    e = t->create(name, w.size() == 3 ? w[2] : "");
+  } catch (Zel::ParseError const& x) {
+    throw ScenarioError{s.line, "bad key " + w[2] + " of " + t->name + ": " + x.what()};
+  }
+  if (!e) throw ScenarioError{s.line, "type " + t->name + " made no entity"};
+  if (!presets.empty()) applyPresets(ctx, e, presets, s.line);
+  ctx.names[name] = e;
+}
+
+void newAtPath(Context& ctx, Step const& s) {
+  std::vector<std::string> w = s.words;
+  std::string presets;
+  if (w.size() > 1 && isPresets(w.back())) { presets = w.back(); w.pop_back(); }
+  if (w.empty() || w.size() > 2) throw ScenarioError{s.line, "expected \"new PATH [TYPE] [{field=VALUE ...}]\""};
+  Place pl = resolve(ctx, w[0], s.line);
+  requireOwner(pl, s.line, "new PATH");
+  Zel::AttrInfo const& a = *pl.attr;
+  std::string typeName = w.size() == 2 ? w[1] : "";
+  if (a.kind == Zel::AttrKind::Coll && pl.hasKey) {
+    if (a.anyType && typeName.empty())
+      throw ScenarioError{s.line, a.name + " holds entities of any type: give the TYPE"};
+    if (!a.anyType && !typeName.empty() && typeName != a.valueType)
+      throw ScenarioError{s.line, a.name + " holds " + a.valueType + " entries, not " + typeName};
+    Zel::TypeInfo const* t = typeNamed(typeName.empty() ? a.valueType : typeName, s.line);
+    if (!a.putEntry) throw ScenarioError{s.line, pl.text + " cannot be written"};
+    std::string key = createKey(pl.keyWritten);
+    auto e = t->keyFields.empty() ? t->create(Zel::unquoted(key), "") : t->create(Zel::unquoted(key), key);
+    if (!e) throw ScenarioError{s.line, "type " + t->name + " made no entity"};
+    if (!presets.empty()) applyPresets(ctx, e, presets, s.line);
+    a.putEntry(*pl.owner, pl.key, e);
+  } else if (a.kind == Zel::AttrKind::Ref && !pl.hasKey) {
+    if (!typeName.empty() && typeName != a.valueType)
+      throw ScenarioError{s.line, a.name + " holds a " + a.valueType + ", not " + typeName};
+    Zel::TypeInfo const* t = typeNamed(a.valueType, s.line);
+    if (!t->keyFields.empty())
+      throw ScenarioError{s.line, t->name + " has a key: create it with new NAME TYPE KEY and set " + pl.text + " @NAME"};
+    if (!a.setRef) throw ScenarioError{s.line, pl.text + " cannot be written"};
+    auto e = t->create(a.name, "");
+    if (!e) throw ScenarioError{s.line, "type " + t->name + " made no entity"};
+    if (!presets.empty()) applyPresets(ctx, e, presets, s.line);
+    a.setRef(*pl.owner, e);
+  } else {
+    throw ScenarioError{s.line, "new PATH makes an entry of a collection of entities, or the entity an attribute holds; " +
+                                    pl.text + " is neither"};
+  }
+}
+
+}  // namespace
+
+void setChecked(Zel::AttrInfo const& a, int line, std::function<void()> const& set) {
+  try {
+    set();
+  } catch (Zel::ParseError const& e) {
+    if (isSecretAttr(a)) throw ScenarioError{line, "bad value for " + a.name};
+    throw ScenarioError{line, "bad value for " + a.name + ": " + e.what()};
+  }
+}
+
+void runNew(Context& ctx, Step const& s) {
+  if (s.words.empty()) throw ScenarioError{s.line, "expected \"new NAME TYPE [KEY]\" or \"new PATH [TYPE]\""};
+  if (isPath(s.words[0])) newAtPath(ctx, s);
+  else newStandalone(ctx, s);
+}
+
+void runSet(Context& ctx, Step const& s) {
+  needWords(s, 2, 2, "set PATH VALUE");
+  Place pl = resolve(ctx, s.words[0], s.line);
+  requireOwner(pl, s.line, "set");
+  Zel::AttrInfo const& a = *pl.attr;
+  Zel::PtrInterface& o = *pl.owner;
+  std::string const& v = s.words[1];
+  bool ref = !v.empty() && v[0] == '@';
+  switch (a.kind) {
+    case Zel::AttrKind::Scalar:
+      if (pl.hasKey) throw ScenarioError{s.line, a.name + " is not a collection, so it takes no [KEY]"};
+      if (ref) throw ScenarioError{s.line, a.name + " holds a value, not an entity"};
+      if (!a.set) throw ScenarioError{s.line, pl.text + " cannot be set"};
+      setChecked(a, s.line, [&] { a.set(o, v); });
+      return;
+    case Zel::AttrKind::Map:
+      if (!pl.hasKey) throw ScenarioError{s.line, pl.text + " is a collection: name an entry with [KEY]"};
+      if (ref) throw ScenarioError{s.line, a.name + " holds values, not entities"};
+      if (!a.setValue) throw ScenarioError{s.line, pl.text + " cannot be set"};
+      setChecked(a, s.line, [&] { a.setValue(o, pl.key, withKeyField(a, pl.key, v)); });
+      return;
+    case Zel::AttrKind::Ref:
+      if (pl.hasKey) throw ScenarioError{s.line, a.name + " is not a collection, so it takes no [KEY]"};
+      if (!a.setRef) throw ScenarioError{s.line, pl.text + " cannot be set"};
+      if (v == "none") { a.setRef(o, nullptr); return; }
+      if (!ref) throw ScenarioError{s.line, a.name + " holds an entity: give @NAME, @PATH or none"};
+      a.setRef(o, entityFor(ctx, v, s.line));
+      return;
+    case Zel::AttrKind::Coll:
+      if (!pl.hasKey) throw ScenarioError{s.line, pl.text + " is a collection: name an entry with [KEY]"};
+      if (!ref) throw ScenarioError{s.line, a.name + " holds entities: give @NAME or @PATH, or use new " + pl.text};
+      if (!a.putEntry) throw ScenarioError{s.line, pl.text + " cannot be set"};
+      a.putEntry(o, pl.key, entityFor(ctx, v, s.line));
+      return;
+    case Zel::AttrKind::Op:
+      throw ScenarioError{s.line, a.name + " is an operation: use call"};
+  }
+}
+
+void runDel(Context& ctx, Step const& s) {
+  needWords(s, 1, 1, "del PATH");
+  Place pl = resolve(ctx, s.words[0], s.line);
+  requireOwner(pl, s.line, "del");
+  Zel::AttrInfo const& a = *pl.attr;
+  Zel::PtrInterface& o = *pl.owner;
+  if (a.kind == Zel::AttrKind::Op) throw ScenarioError{s.line, a.name + " is an operation: use call"};
+  if (pl.hasKey) {
+    if (!a.delEntry) throw ScenarioError{s.line, pl.text + " cannot be deleted"};
+    a.delEntry(o, pl.key);
+    return;
+  }
+  if (a.del) { a.del(o); return; }
+  if (a.kind == Zel::AttrKind::Ref && a.setRef) { a.setRef(o, nullptr); return; }
+  throw ScenarioError{s.line, pl.text + " cannot be deleted"};
+}
+
+void runMount(Context& ctx, Step const& s) {
+  needWords(s, 2, 2, "mount ATTRIBUTE NAME");
+  auto root = ctx.rootObject(s.line);
+  Zel::TypeInfo const* t = inspect(root.ptr(), "root", s.line);
+  Zel::AttrInfo const* a = t->attr(s.words[0]);
+  if (!a) throw ScenarioError{s.line, t->name + " has no attribute " + s.words[0]};
+  if (a->kind != Zel::AttrKind::Ref || !a->setRef) throw ScenarioError{s.line, s.words[0] + " is not an input of the root"};
+  std::string const& n = s.words[1];
+  if (n == "none") { a->setRef(*root, nullptr); return; }
+  auto e = resolveObject(ctx, n[0] == '@' ? n.substr(1) : n, s.line);
+  if (!e) throw ScenarioError{s.line, "no entity at " + n};
+  a->setRef(*root, e);
+}
+
+void runCall(Context& ctx, Step const& s) {
+  if (s.words.empty()) throw ScenarioError{s.line, "expected \"call OPERATION [ARG...]\""};
+  std::string target = isPath(s.words[0]) ? s.words[0] : "root." + s.words[0];
+  Place pl = resolve(ctx, target, s.line);
+  requireOwner(pl, s.line, "call");
+  // An operation may share its name with a collection (routeConfig).
+  Zel::AttrInfo const* op = nullptr;
+  for (auto const& a : pl.type->attrs)
+    if (a.name == pl.attr->name && a.kind == Zel::AttrKind::Op) op = &a;
+  if (!op || pl.hasKey || !op->invoke) throw ScenarioError{s.line, pl.text + " is not an operation"};
+  std::vector<Zel::OpArg> args;
+  for (size_t i = 1; i < s.words.size(); ++i) {
+    Zel::OpArg arg;
+    arg.text = s.words[i];
+    if (!arg.text.empty() && arg.text[0] == '@') arg.ref = entityFor(ctx, arg.text, s.line);
+    args.push_back(arg);
+  }
+  op->invoke(*pl.owner, args);
+}
+
+void runTime(Context&, Step const& s) {
+  needWords(s, 1, 1, "time +SECONDS or time SECONDS");
+  std::string w = s.words[0];
+  bool relative = !w.empty() && w[0] == '+';
+  if (relative) w = w.substr(1);
+  double v = 0;
+  try {
+    v = Zel::parsed<double>(w);
+  } catch (Zel::ParseError const&) {
+    throw ScenarioError{s.line, "bad time " + s.words[0]};
+  }
+  Zel::Clock* clock = Zel::activityManager()->clock();
+  double target = relative ? clock->now() + v : v;
+  if (!std::isfinite(v) || !std::isfinite(target) || v < 0)
+    throw ScenarioError{s.line, "bad time " + s.words[0] + ": a finite number of seconds, not negative"};
+  if (target < clock->now())
+    throw ScenarioError{s.line, "time " + s.words[0] + " is before the clock (" + Zel::valueText(clock->now()) + ")"};
+  clock->advanceTo(target);
+}
+
+namespace {
+
+template <class T>
+T number(std::string const& w, char const* what, int line) {
+  try {
+    return Zel::parsed<T>(w);
+  } catch (Zel::ParseError const&) {
+    throw ScenarioError{line, std::string("bad ") + what + " " + w};
+  }
+}
+
+std::vector<std::pair<U32, std::string>> tagValues(std::string const& text, int line) {
+  if (text.empty() || text.front() != '{') throw ScenarioError{line, "expected {TAG=VALUE ...}, got " + text};
+  std::vector<std::pair<U32, std::string>> out;
+  try {
+    for (auto const& fv : Zel::parseFields(text)) out.emplace_back(Zel::parsed<U32>(fv.first), fv.second);
+    Rib::PlainList check(out);  // refuses a value that is no number, address, flag or string
+  } catch (Zel::ParseError const& e) {
+    throw ScenarioError{line, std::string("bad {TAG=VALUE ...}: ") + e.what()};
+  }
+  return out;
+}
+
+bool flag(std::string const& w, int line) {
+  if (w == "true" || w == "1") return true;
+  if (w == "false" || w == "0") return false;
+  throw ScenarioError{line, "bad flag " + w + " (true or false)"};
+}
+
+}  // namespace
+
+void runEngine(Context&, Step const& s) {
+  if (s.words.empty()) throw ScenarioError{s.line, "engine needs what the engine does"};
+  Rib::Engine& e = Rib::Engine::instance();
+  std::string const& what = s.words[0];
+  std::vector<std::string> w(s.words.begin() + 1, s.words.end());
+  int l = s.line;
+  if (what == "numlsa") {
+    if (w.size() != 2) throw ScenarioError{l, "expected \"engine numlsa INSTANCE COUNT\""};
+    e.numLsaIs(number<U32>(w[0], "instance", l), number<U32>(w[1], "count", l));
+  } else if (what == "message") {
+    if (w.size() != 2) throw ScenarioError{l, "expected \"engine message ID {TAG=VALUE ...}\""};
+    U32 id = number<U32>(w[0], "message id", l);
+    auto values = tagValues(w[1], l);
+    if (!e.message(id, values)) throw ScenarioError{l, "no callback is registered for message " + w[0]};
+  } else if (what == "answer") {
+    char const* form = "expected \"engine answer HANDLE [path {TAG=VALUE ...}] {TAG=VALUE ...} [last]\"";
+    if (w.size() < 2) throw ScenarioError{l, form};
+    U16 handle = number<U16>(w[0], "handle", l);
+    size_t i = 1;
+    std::vector<std::pair<U32, std::string>> path, values;
+    if (w[i] == "path") {
+      if (i + 1 >= w.size()) throw ScenarioError{l, form};
+      path = tagValues(w[i + 1], l);
+      i += 2;
+    }
+    if (i >= w.size()) throw ScenarioError{l, form};
+    values = tagValues(w[i++], l);
+    bool last = false;
+    if (i < w.size() && w[i] == "last") { last = true; ++i; }
+    if (i != w.size()) throw ScenarioError{l, form};
+    if (!e.request(handle)) throw ScenarioError{l, "no data-get request is waiting with handle " + w[0]};
+    if (!e.answer(handle, path, values, last)) throw ScenarioError{l, "the request with handle " + w[0] + " has no answer callback"};
+  } else if (what == "record-lsa") {
+    if (w.size() != 2) throw ScenarioError{l, "expected \"engine record-lsa INSTANCE COUNT\""};
+    U32 inst = number<U32>(w[0], "instance", l), count = number<U32>(w[1], "count", l);
+    if (!e.recordLsa(inst, count)) throw ScenarioError{l, "no notifiee record with an LSA-count callback is registered"};
+  } else if (what == "record-rux") {
+    if (w.size() != 4) throw ScenarioError{l, "expected \"engine record-rux INSTANCE MONO GRACE SHUTDOWN\""};
+    U32 inst = number<U32>(w[0], "instance", l), mono = number<U32>(w[1], "time", l), grace = number<U32>(w[2], "time", l);
+    bool shut = flag(w[3], l);
+    if (!e.recordRux(inst, mono, grace, shut))
+      throw ScenarioError{l, "no notifiee record with a graceful-restart callback is registered"};
+  } else {
+    throw ScenarioError{l, "unknown engine step \"" + what + "\""};
+  }
+}
+
+namespace {
+
+std::string shownValue(Zel::AttrInfo const& a, std::string const& v) { return isSecretAttr(a) ? kMasked : v; }
+
+void showAttr(Context& ctx, Zel::PtrInterface& o, Zel::AttrInfo const& a, std::string const& path) {
+  switch (a.kind) {
+    case Zel::AttrKind::Scalar:
+      if (a.get) ctx.print(path + " " + shownValue(a, a.get(o)));
+      return;
+    case Zel::AttrKind::Ref:
+      if (a.getRef) ctx.print(path + " " + objectText(ctx, a.getRef(o).ptr()));
+      return;
+    case Zel::AttrKind::Map:
+      if (!a.keys || !a.getValue) return;
+      for (auto const& k : a.keys(o)) ctx.print(path + "[" + keyShown(k) + "] " + shownValue(a, a.getValue(o, k)));
+      return;
+    case Zel::AttrKind::Coll:
+      if (!a.keys || !a.getEntry) return;
+      for (auto const& k : a.keys(o)) ctx.print(path + "[" + keyShown(k) + "] " + objectText(ctx, a.getEntry(o, k).ptr()));
+      return;
+    case Zel::AttrKind::Op:
+      return;
+  }
+}
+
+// Every attribute of an entity, one line each (a directory's entries as
+// NAME[ENTRY]).
+void showEntity(Context& ctx, Zel::Ptr<Zel::PtrInterface> const& e, std::string const& path, int line) {
+  Zel::TypeInfo const* t = inspect(e.ptr(), path, line);
+  for (auto const& a : t->attrs) showAttr(ctx, *e, a, a.anyType ? path : path + "." + a.name);
+}
+
+}  // namespace
+
+void runShow(Context& ctx, Step const& s) {
+  needWords(s, 1, 1, "show engine or show PATH");
+  if (s.words[0] == "engine") {
+    for (auto const& l : Rib::Engine::instance().stateLines()) ctx.print(l);
+    return;
+  }
+  Place pl = resolve(ctx, s.words[0], s.line);
+  if (pl.missing) { ctx.print(pl.text + " absent"); return; }
+  if (!pl.attr) {
+    if (!pl.object) { ctx.print(pl.text + " none"); return; }
+    showEntity(ctx, pl.object, pl.text, s.line);
+    return;
+  }
+  if (pl.attr->kind == Zel::AttrKind::Op) throw ScenarioError{s.line, pl.text + " is an operation"};
+  if (pl.hasKey && pl.attr->kind == Zel::AttrKind::Coll && pl.attr->getEntry) {
+    auto e = pl.attr->getEntry(*pl.owner, pl.key);
+    if (!e) ctx.print(pl.text + " absent");
+    else showEntity(ctx, e, pl.text, s.line);
+    return;
+  }
+  if (!pl.hasKey && pl.attr->kind == Zel::AttrKind::Ref && pl.attr->getRef) {
+    auto e = pl.attr->getRef(*pl.owner);
+    if (!e) ctx.print(pl.text + " none");
+    else showEntity(ctx, e, pl.text, s.line);
+    return;
+  }
+  if (pl.hasKey) {
+    bool present = false;
+    std::string v = valueAt(ctx, pl, s.line, present);
+    ctx.print(pl.text + " " + (present && pl.attr->kind == Zel::AttrKind::Map ? shownValue(*pl.attr, v) : v));
+    return;
+  }
+  showAttr(ctx, *pl.owner, *pl.attr, pl.text);
+}
+
+}  // namespace Host

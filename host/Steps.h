@@ -1,0 +1,20 @@
+// The steps that act: new, set, del, mount, call, time, engine and show.
+#pragma once
+#include "Context.h"
+
+namespace Host {
+
+void runNew(Context& ctx, Step const& s);
+void runSet(Context& ctx, Step const& s);
+void runDel(Context& ctx, Step const& s);
+void runMount(Context& ctx, Step const& s);
+void runCall(Context& ctx, Step const& s);
+void runTime(Context& ctx, Step const& s);
+void runEngine(Context& ctx, Step const& s);
+void runShow(Context& ctx, Step const& s);
+
+// Runs a reflection setter; a value its parser refuses is a bad scenario,
+// reported without echoing an authentication key.
+void setChecked(Zel::AttrInfo const& a, int line, std::function<void()> const& set);
+
+}  // namespace Host

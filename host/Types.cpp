@@ -1,0 +1,44 @@
+#include "Types.h"
+#include <algorithm>
+#include "zel/Reflect.h"
+
+namespace Host {
+
+static std::string attrKind(Zel::AttrInfo const& a) {
+  switch (a.kind) {
+    case Zel::AttrKind::Scalar: return a.valueType;
+    case Zel::AttrKind::Ref: return "ref " + a.valueType;
+    case Zel::AttrKind::Coll: return "coll " + a.keyType + " -> " + (a.anyType ? std::string("any entity type") : a.valueType);
+    case Zel::AttrKind::Map: return "map " + a.keyType + " -> " + a.valueType;
+    case Zel::AttrKind::Op: {
+      std::string p;
+      for (auto const& n : a.params) p += (p.empty() ? "" : ", ") + n;
+      return "op(" + p + ")" + (a.valueType.empty() || a.valueType == "void" ? "" : " -> " + a.valueType);
+    }
+  }
+  return "";
+}
+
+std::string typesListing() {
+  std::string out;
+  for (auto const* t : Zel::types()) {
+    out += "type " + t->name;
+    if (!t->keyFields.empty()) {
+      std::string k;
+      for (auto const& f : t->keyFields) k += (k.empty() ? "" : ",") + f;
+      out += " key " + k;
+    }
+    out += "\n";
+    for (auto const& a : t->attrs) out += "  " + a.name + " " + attrKind(a) + "\n";
+  }
+  auto structs = Zel::structs();
+  std::sort(structs.begin(), structs.end(),
+            [](Zel::StructInfo const* a, Zel::StructInfo const* b) { return a->name < b->name; });
+  for (auto const* s : structs) {
+    out += "struct " + s->name + "\n";
+    for (auto const& f : s->fields) out += "  " + f.name + " " + f.kind + "\n";
+  }
+  return out;
+}
+
+}  // namespace Host

@@ -1,0 +1,148 @@
+#include "Values.h"
+#include <functional>
+#include <map>
+
+namespace Host {
+
+std::string objectText(Context const& ctx, Zel::PtrInterface const* p) {
+  if (!p) return "none";
+  std::string n = ctx.nameOf(p);
+  if (!n.empty()) return "@" + n;
+  Zel::TypeInfo const* t = p->fwkType();
+  return t ? t->name : "(object)";
+}
+
+std::string valueAt(Context const& ctx, Place const& pl, int line, bool& present) {
+  present = false;
+  if (pl.missing) return "absent";
+  if (!pl.attr) {
+    present = pl.object != nullptr;
+    return objectText(ctx, pl.object.ptr());
+  }
+  Zel::AttrInfo const& a = *pl.attr;
+  Zel::PtrInterface& o = *pl.owner;
+  switch (a.kind) {
+    case Zel::AttrKind::Scalar:
+      if (pl.hasKey) throw ScenarioError{line, pl.text + ": " + a.name + " takes no key"};
+      if (!a.get) throw ScenarioError{line, pl.text + " cannot be read"};
+      present = true;
+      return a.get(o);
+    case Zel::AttrKind::Ref: {
+      if (!a.getRef) throw ScenarioError{line, pl.text + " cannot be read"};
+      auto r = a.getRef(o);
+      present = r != nullptr;
+      return objectText(ctx, r.ptr());
+    }
+    case Zel::AttrKind::Map:
+      if (!pl.hasKey) throw ScenarioError{line, pl.text + " is a collection: name an entry with [KEY]"};
+      if (!a.hasValue || !a.getValue) throw ScenarioError{line, pl.text + " cannot be read"};
+      if (!a.hasValue(o, pl.key)) return "absent";
+      present = true;
+      return a.getValue(o, pl.key);
+    case Zel::AttrKind::Coll: {
+      if (!pl.hasKey) throw ScenarioError{line, pl.text + " is a collection: name an entry with [KEY]"};
+      if (!a.getEntry) throw ScenarioError{line, pl.text + " cannot be read"};
+      auto e = a.getEntry(o, pl.key);
+      if (!e) return "absent";
+      present = true;
+      return objectText(ctx, e.ptr());
+    }
+    case Zel::AttrKind::Op:
+      throw ScenarioError{line, pl.text + " is an operation"};
+  }
+  return "";
+}
+
+std::string withKeyField(Zel::AttrInfo const& a, std::string const& key, std::string const& value) {
+  if (value.empty() || value.front() != '{') return value;
+  Zel::StructInfo const* s = structNamed(a.valueType);
+  if (!s) return value;
+  for (auto const& f : s->fields) {
+    if (f.kind != a.keyType) continue;
+    for (auto const& fv : Zel::parseFields(value))
+      if (fv.first == f.name) return value;
+    std::string inner = value.substr(1, value.size() - 2);
+    return "{" + f.name + "=" + key + (Zel::splitWords(inner).empty() ? "" : " " + inner) + "}";
+  }
+  return value;
+}
+
+namespace {
+
+template <class T>
+std::string through(std::string const& t) { return Zel::valueText(Zel::parsed<T>(t)); }
+
+// The platform's value kinds, under the names reflection gives them.
+std::map<std::string, std::function<std::string(std::string const&)>> const& kinds() {
+  static std::map<std::string, std::function<std::string(std::string const&)>> const m = {
+      {"Bool", through<bool>},         {"bool", through<bool>},
+      {"U8", through<U8>},             {"U16", through<U16>},
+      {"U32", through<U32>},           {"U64", through<U64>},
+      {"I32", through<S32>},           {"S32", through<S32>},
+      {"I64", through<S64>},           {"S64", through<S64>},
+      {"Double", through<double>},     {"double", through<double>},
+      {"String", through<Zel::String8>}, {"Zel::String8", through<Zel::String8>},
+      {"Name", through<Zel::Name>},    {"Zel::Name", through<Zel::Name>},
+      {"IpAddr", through<Brelt::IpAddr>}, {"Brelt::IpAddr", through<Brelt::IpAddr>},
+      {"Prefix", through<Brelt::Prefix>}, {"Brelt::Prefix", through<Brelt::Prefix>},
+      {"IpGenPrefix", through<Brelt::IpGenPrefix>}, {"Brelt::IpGenPrefix", through<Brelt::IpGenPrefix>},
+      {"IntfId", through<Brelt::IntfId>}, {"Brelt::IntfId", through<Brelt::IntfId>},
+      {"VrfName", through<L3::VrfName>}, {"L3::VrfName", through<L3::VrfName>},
+  };
+  return m;
+}
+
+// A scratch entity of the owner's type (same key, no followers) parses the
+// value with the attribute's own setter: that covers enumerations and
+// composite values with their defaults.
+std::string throughScratch(Place const& pl, std::string const& expected, bool& done) {
+  done = false;
+  Zel::TypeInfo const* t = pl.type;
+  if (!t || !t->create) return expected;
+  // A key field cannot be set, not even on a scratch entity.
+  for (auto const& k : t->keyFields)
+    if (k == pl.attr->name) return expected;
+  std::string key;
+  for (auto const& k : t->keyFields) {
+    Zel::AttrInfo const* ka = t->attr(k);
+    if (!ka || !ka->get) return expected;
+    key += (key.empty() ? "" : ",") + ka->get(*pl.owner);
+  }
+  Zel::Ptr<Zel::PtrInterface> scratch;
+  try {
+    scratch = t->create("scratch", key);
+  } catch (std::exception const&) {
+    return expected;
+  }
+  if (!scratch) return expected;
+  Zel::AttrInfo const* a = scratch->fwkType() ? scratch->fwkType()->attr(pl.attr->name) : nullptr;
+  if (!a) return expected;
+  if (a->kind == Zel::AttrKind::Scalar && a->set && a->get) {
+    a->set(*scratch, expected);
+    done = true;
+    return a->get(*scratch);
+  }
+  if (a->kind == Zel::AttrKind::Map && a->setValue && a->getValue) {
+    a->setValue(*scratch, pl.key, expected);
+    done = true;
+    return a->getValue(*scratch, pl.key);
+  }
+  return expected;
+}
+
+}  // namespace
+
+std::string normalized(Context const& ctx, Place const& pl, std::string const& expected) {
+  Zel::AttrInfo const& a = *pl.attr;
+  auto k = kinds().find(a.valueType);
+  if (k != kinds().end()) return k->second(expected);
+  std::string wanted = a.kind == Zel::AttrKind::Map ? withKeyField(a, pl.key, expected) : expected;
+  if (!ctx.isPluginType(pl.type)) {
+    bool done = false;
+    std::string n = throughScratch(pl, wanted, done);
+    if (done) return n;
+  }
+  return wanted;
+}
+
+}  // namespace Host

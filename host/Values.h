@@ -1,0 +1,23 @@
+// Values at a place, as text: what show prints and expect compares.
+#pragma once
+#include <string>
+#include "Path.h"
+
+namespace Host {
+
+// null -> "none", a named object -> "@NAME", else its type name.
+std::string objectText(Context const& ctx, Zel::PtrInterface const* p);
+
+// The text at a Scalar, a Map entry, a Ref or a Coll entry; present is
+// false for an absent entry, a null reference or an absent entity on the way.
+std::string valueAt(Context const& ctx, Place const& pl, int line, bool& present);
+
+// A composite value for a collection of values may leave out the field
+// that is the collection's key: it is filled in from the key.
+std::string withKeyField(Zel::AttrInfo const& a, std::string const& key, std::string const& value);
+
+// The expected text of a Scalar or Map entry in the form valueText gives,
+// through the kind's own parser. Throws Zel::ParseError for a bad value.
+std::string normalized(Context const& ctx, Place const& pl, std::string const& expected);
+
+}  // namespace Host
