@@ -129,6 +129,8 @@ class Root : public Zel::Entity {
   template <class T>
   void inputIs(Zel::Ptr<T>& slot, Zel::Ptr<T> const& v, Zel::AttributeId id);
   void notifyAttribute(Zel::AttributeId id);
+  template <class T>
+  Zel::Ptr<T> ownedDel(Zel::Ptr<T>& slot, Zel::AttributeId id);
 
   Zel::Ptr<Routing::Ospf::Config const> config_;
   Zel::Ptr<Routing::Ospf::Status> status_;

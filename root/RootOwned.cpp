@@ -1,4 +1,5 @@
 // The four objects the root owns: keep rule, replacement and deletion.
+#include <type_traits>
 #include "config/OspfConfigSm.h"
 #include "maxlsa/OspfClearSm.h"
 #include "maxlsa/OspfMaxLsaSmCreator.h"
@@ -143,40 +144,25 @@ Zel::Ptr<OspfNotifiee> Root::ospfNotifieeIs() {
   return made;
 }
 
-Zel::Ptr<OspfConfigSm> Root::ospfConfigSmDel() {
-  if (!ospfConfigSm_) return nullptr;
-  Zel::Ptr<OspfConfigSm> old = std::move(ospfConfigSm_);
+// Clearing an owned object: the caller gets the object; a state machine is
+// switched off after the notifiees heard of it, and losing the notification
+// object clears what the engine callbacks use.
+template <class T>
+Zel::Ptr<T> Root::ownedDel(Zel::Ptr<T>& slot, Zel::AttributeId id) {
+  if (!slot) return nullptr;
+  Zel::Ptr<T> old = std::move(slot);
   changeCountInc();
-  notifyAttribute(idOspfConfigSm);
-  old->hasNotificationActiveIs(false);
+  if constexpr (std::is_same<T, OspfNotifiee>::value) handleOspfNotifiee();
+  notifyAttribute(id);
+  if constexpr (!std::is_same<T, OspfNotifiee>::value) old->hasNotificationActiveIs(false);
   return old;
 }
 
+Zel::Ptr<OspfConfigSm> Root::ospfConfigSmDel() { return ownedDel(ospfConfigSm_, idOspfConfigSm); }
 Zel::Ptr<OspfMaxLsaSmCreator> Root::ospfMaxLsaSmCreatorDel() {
-  if (!ospfMaxLsaSmCreator_) return nullptr;
-  Zel::Ptr<OspfMaxLsaSmCreator> old = std::move(ospfMaxLsaSmCreator_);
-  changeCountInc();
-  notifyAttribute(idOspfMaxLsaSmCreator);
-  old->hasNotificationActiveIs(false);
-  return old;
+  return ownedDel(ospfMaxLsaSmCreator_, idOspfMaxLsaSmCreator);
 }
-
-Zel::Ptr<OspfNotifiee> Root::ospfNotifieeDel() {
-  if (!ospfNotifiee_) return nullptr;
-  Zel::Ptr<OspfNotifiee> old = std::move(ospfNotifiee_);
-  changeCountInc();
-  handleOspfNotifiee();
-  notifyAttribute(idOspfNotifiee);
-  return old;
-}
-
-Zel::Ptr<OspfClearSm> Root::clearSmDel() {
-  if (!clearSm_) return nullptr;
-  Zel::Ptr<OspfClearSm> old = std::move(clearSm_);
-  changeCountInc();
-  notifyAttribute(idClearSm);
-  old->hasNotificationActiveIs(false);
-  return old;
-}
+Zel::Ptr<OspfNotifiee> Root::ospfNotifieeDel() { return ownedDel(ospfNotifiee_, idOspfNotifiee); }
+Zel::Ptr<OspfClearSm> Root::clearSmDel() { return ownedDel(clearSm_, idClearSm); }
 
 }  // namespace Korvel

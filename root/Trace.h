@@ -10,21 +10,9 @@ Zel::TraceHandle& _defaultTraceHandle();
 
 }  // namespace Korvel
 
-#define KORVEL_TRACE(level, expr)                                                          \
-  do {                                                                                     \
-    Zel::TraceFacility* korvelFacility_ = ::Korvel::_defaultTraceHandle().facility();     \
-    bool korvelEnabled_ = korvelFacility_->enabled(level);                                 \
-    if (korvelEnabled_ || Zel::coverageStream_) {                                          \
-      std::ostringstream korvelText_;                                                      \
-      korvelText_.precision(12);                                                           \
-      korvelText_ << expr;                                                                 \
-      Zel::traceHelper(korvelFacility_, "<unknown>", korvelText_.str(), level,             \
-                       korvelEnabled_, "Korvel", __LINE__, __func__);                      \
-    }                                                                                      \
-  } while (0)
-
-// The same, for a trace point that speaks for another function (a table row
-// that stands in for a handler).
+// A trace point at a level; `function` is the name the record carries, which
+// is the tracing function's own except where a table row stands in for a
+// handler.
 #define KORVEL_TRACE_AS(function, level, expr)                                             \
   do {                                                                                     \
     Zel::TraceFacility* korvelFacility_ = ::Korvel::_defaultTraceHandle().facility();     \
@@ -37,3 +25,5 @@ Zel::TraceHandle& _defaultTraceHandle();
                        korvelEnabled_, "Korvel", __LINE__, function);                      \
     }                                                                                      \
   } while (0)
+
+#define KORVEL_TRACE(level, expr) KORVEL_TRACE_AS(__func__, level, expr)
