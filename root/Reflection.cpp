@@ -261,15 +261,8 @@ Zel::TypeInfo const* ospfMaxLsaSmCreatorTypeInfo() {
       return asRef(static_cast<OspfMaxLsaSmCreator const&>(e).maxLsaSm(Zel::parsed<U32>(k)));
     };
     ti->attrs.push_back(sm);
-    Zel::AttrInfo h;
-    h.name = "nextRequestHandle";
-    h.kind = Zel::AttrKind::Scalar;
-    h.id = 10;
-    h.valueType = "U16";
-    h.get = [](Zel::PtrInterface const& e) {
-      return Zel::valueText(static_cast<OspfMaxLsaSmCreator const&>(e).nextRequestHandle());
-    };
-    ti->attrs.push_back(h);
+    ti->attrs.push_back(Zel::scalarAttr<OspfMaxLsaSmCreator>(
+        "nextRequestHandle", 10, "U16", [](OspfMaxLsaSmCreator const& c) { return c.nextRequestHandle(); }));
     return ti;
   }();
   return info;
@@ -283,22 +276,10 @@ Zel::TypeInfo const* ospfMaxLsaSmTypeInfo() {
     ti->name = "Korvel::OspfMaxLsaSm";
     ti->pluginType = true;
     ti->create = [](std::string const&, std::string const&) { return noCreate("Korvel::OspfMaxLsaSm"); };
-    Zel::AttrInfo inst;
-    inst.name = "instance";
-    inst.id = 1;
-    inst.valueType = "U32";
-    inst.get = [](Zel::PtrInterface const& e) {
-      return Zel::valueText(static_cast<OspfMaxLsaSm const&>(e).instance());
-    };
-    ti->attrs.push_back(inst);
-    Zel::AttrInfo init;
-    init.name = "initialized";
-    init.id = 6;
-    init.valueType = "Bool";
-    init.get = [](Zel::PtrInterface const& e) {
-      return Zel::valueText(static_cast<OspfMaxLsaSm const&>(e).initialized());
-    };
-    ti->attrs.push_back(init);
+    ti->attrs.push_back(
+        Zel::scalarAttr<OspfMaxLsaSm>("instance", 1, "U32", [](OspfMaxLsaSm const& m) { return m.instance(); }));
+    ti->attrs.push_back(
+        Zel::scalarAttr<OspfMaxLsaSm>("initialized", 6, "Bool", [](OspfMaxLsaSm const& m) { return m.initialized(); }));
     return ti;
   }();
   return info;
@@ -312,28 +293,12 @@ Zel::TypeInfo const* ospfClearSmTypeInfo() {
     ti->name = "Korvel::OspfClearSm";
     ti->pluginType = true;
     ti->create = [](std::string const&, std::string const&) { return noCreate("Korvel::OspfClearSm"); };
-    Zel::AttrInfo req;
-    req.name = "requestNode";
-    req.kind = Zel::AttrKind::Ref;
-    req.id = 2;
-    req.valueType = "Routing::Ospf::ClearRequestNode";
-    req.getRef = [](Zel::PtrInterface const& e) { return asRef(static_cast<OspfClearSm const&>(e).requestNode()); };
-    ti->attrs.push_back(req);
-    Zel::AttrInfo resp;
-    resp.name = "responseNode";
-    resp.kind = Zel::AttrKind::Ref;
-    resp.id = 3;
-    resp.valueType = "Routing::Ospf::ClearResponseNode";
-    resp.getRef = [](Zel::PtrInterface const& e) { return asRef(static_cast<OspfClearSm const&>(e).responseNode()); };
-    ti->attrs.push_back(resp);
-    Zel::AttrInfo h;
-    h.name = "dgetRequestId";
-    h.id = 5;
-    h.valueType = "U16";
-    h.get = [](Zel::PtrInterface const& e) {
-      return Zel::valueText(static_cast<OspfClearSm const&>(e).dgetRequestId());
-    };
-    ti->attrs.push_back(h);
+    ti->attrs.push_back(Zel::refAttr<OspfClearSm>("requestNode", 2, "Routing::Ospf::ClearRequestNode",
+                                                  [](OspfClearSm const& c) { return c.requestNode(); }));
+    ti->attrs.push_back(Zel::refAttr<OspfClearSm>("responseNode", 3, "Routing::Ospf::ClearResponseNode",
+                                                  [](OspfClearSm const& c) { return c.responseNode(); }));
+    ti->attrs.push_back(
+        Zel::scalarAttr<OspfClearSm>("dgetRequestId", 5, "U16", [](OspfClearSm const& c) { return c.dgetRequestId(); }));
     return ti;
   }();
   return info;

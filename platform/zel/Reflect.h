@@ -82,6 +82,32 @@ std::vector<TypeInfo const*> types();
 void structRegister(StructInfo const* s);
 std::vector<StructInfo const*> structs();
 
+// Read-only attributes of hand-written types: `get` takes the object as a T
+// and gives a value (scalar) or a counted reference (ref).
+template <class T, class F>
+AttrInfo scalarAttr(std::string name, AttributeId id, std::string kind, F get) {
+  AttrInfo a;
+  a.name = std::move(name);
+  a.kind = AttrKind::Scalar;
+  a.id = id;
+  a.valueType = std::move(kind);
+  a.get = [get](PtrInterface const& e) { return valueText(get(static_cast<T const&>(e))); };
+  return a;
+}
+template <class T, class F>
+AttrInfo refAttr(std::string name, AttributeId id, std::string type, F get) {
+  AttrInfo a;
+  a.name = std::move(name);
+  a.kind = AttrKind::Ref;
+  a.id = id;
+  a.valueType = std::move(type);
+  a.getRef = [get](PtrInterface const& e) {
+    auto p = get(static_cast<T const&>(e));
+    return Ptr<PtrInterface>(const_cast<PtrInterface*>(static_cast<PtrInterface const*>(p.ptr())));
+  };
+  return a;
+}
+
 // Text helpers for generated and hand-written reflection.
 template <class T>
 std::vector<std::string> keyTexts(std::vector<T> const& ks) {
