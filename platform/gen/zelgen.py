@@ -429,6 +429,25 @@ class Gen:
     def notify(self, a, call):
         return '  notify(id%s, [=](Zel::NotifieeBase* n) { static_cast<NotifieeConst*>(n)->%s; });' % (self.cap(a.name), call)
 
+    def del_all_def(self, T, a):
+        n, C = a.name, self.cap(a.name)
+        return ['void %s::%sDelAll() {' % (T, n),
+                '  if (%s_.empty()) return;' % n,
+                '  %s_.clear();' % n,
+                '  changeCountInc();',
+                self.notify(a, 'on%szelImmediate()' % C),
+                '}']
+
+    def entry_del_def(self, T, a, e, k):
+        n, C = a.name, self.cap(a.name)
+        return ['Zel::Ptr<%s> %s::%sDel(%s const& k) {' % (e, T, n, k),
+                '  Zel::Ptr<%s> old = %s_.erase(k);' % (e, n),
+                '  if (!old) return old;',
+                '  changeCountInc();',
+                self.notify(a, 'on%s(k)' % C),
+                '  return old;',
+                '}']
+
     def member_defs(self, t, a):
         T = t.name
         n, C = a.name, self.cap(a.name)
@@ -472,19 +491,8 @@ class Gen:
             o.append('  Zel::Ptr<%s> v = %s;' % (e, self.create_from_key(a, 'k')))
             o.append('  return %sIs(v);' % n)
             o.append('}')
-            o.append('Zel::Ptr<%s> %s::%sDel(%s const& k) {' % (e, T, n, k))
-            o.append('  Zel::Ptr<%s> old = %s_.erase(k);' % (e, n))
-            o.append('  if (!old) return old;')
-            o.append('  changeCountInc();')
-            o.append(self.notify(a, 'on%s(k)' % C))
-            o.append('  return old;')
-            o.append('}')
-            o.append('void %s::%sDelAll() {' % (T, n))
-            o.append('  if (%s_.empty()) return;' % n)
-            o.append('  %s_.clear();' % n)
-            o.append('  changeCountInc();')
-            o.append(self.notify(a, 'on%szelImmediate()' % C))
-            o.append('}')
+            o.extend(self.entry_del_def(T, a, e, k))
+            o.extend(self.del_all_def(T, a))
         elif a.kind == 'refs':
             e = self.entity(a.vtype, a.line)
             k = self.cpp(a.ktype)
@@ -495,19 +503,8 @@ class Gen:
             o.append('  changeCountInc();')
             o.append(self.notify(a, 'on%s(k)' % C))
             o.append('}')
-            o.append('Zel::Ptr<%s> %s::%sDel(%s const& k) {' % (e, T, n, k))
-            o.append('  Zel::Ptr<%s> old = %s_.erase(k);' % (e, n))
-            o.append('  if (!old) return old;')
-            o.append('  changeCountInc();')
-            o.append(self.notify(a, 'on%s(k)' % C))
-            o.append('  return old;')
-            o.append('}')
-            o.append('void %s::%sDelAll() {' % (T, n))
-            o.append('  if (%s_.empty()) return;' % n)
-            o.append('  %s_.clear();' % n)
-            o.append('  changeCountInc();')
-            o.append(self.notify(a, 'on%szelImmediate()' % C))
-            o.append('}')
+            o.extend(self.entry_del_def(T, a, e, k))
+            o.extend(self.del_all_def(T, a))
         elif a.kind == 'map':
             k, v = self.cpp(a.ktype), self.cpp(a.vtype)
             o.append('void %s::%sIs(%s const& k, %s const& v) {' % (T, n, k, v))
@@ -522,13 +519,16 @@ class Gen:
             o.append('  changeCountInc();')
             o.append(self.notify(a, 'on%s(k)' % C))
             o.append('}')
-            o.append('void %s::%sDelAll() {' % (T, n))
-            o.append('  if (%s_.empty()) return;' % n)
-            o.append('  %s_.clear();' % n)
-            o.append('  changeCountInc();')
-            o.append(self.notify(a, 'on%szelImmediate()' % C))
-            o.append('}')
+            o.extend(self.del_all_def(T, a))
         return o
+
+    def coll_lookup_reflection(self, T, n, k):
+        return ['      a.keys = [](Zel::PtrInterface const& e) { return Zel::keyTexts(static_cast<%s const&>(e).%sKeys()); };' % (T, n),
+                '      a.getEntry = [](Zel::PtrInterface const& e, std::string const& k) -> Zel::Ptr<Zel::PtrInterface> { return Zel::constCast<Zel::PtrInterface>(static_cast<%s const&>(e).%s(Zel::parsed<%s>(k))); };' % (T, n, k)]
+
+    def coll_delete_reflection(self, T, n, k):
+        return ['      a.delEntry = [](Zel::PtrInterface& e, std::string const& k) { static_cast<%s&>(e).%sDel(Zel::parsed<%s>(k)); };' % (T, n, k),
+                '      a.del = [](Zel::PtrInterface& e) { static_cast<%s&>(e).%sDelAll(); };' % (T, n)]
 
     def reflection(self, t):
         T = t.name
@@ -582,30 +582,26 @@ class Gen:
                 k = self.cpp(a.ktype)
                 o.append('      a.kind = Zel::AttrKind::Coll;')
                 o.append('      a.keyType = "%s";' % a.ktype)
-                o.append('      a.keys = [](Zel::PtrInterface const& e) { return Zel::keyTexts(static_cast<%s const&>(e).%sKeys()); };' % (T, n))
-                o.append('      a.getEntry = [](Zel::PtrInterface const& e, std::string const& k) -> Zel::Ptr<Zel::PtrInterface> { return Zel::constCast<Zel::PtrInterface>(static_cast<%s const&>(e).%s(Zel::parsed<%s>(k))); };' % (T, n, k))
+                o.extend(self.coll_lookup_reflection(T, n, k))
                 o.append('      a.putEntry = [](Zel::PtrInterface& e, std::string const& k, Zel::Ptr<Zel::PtrInterface> const& v) {')
                 o.append('        auto x = Zel::ptrCast<%s>(v);' % e)
                 o.append('        if (!x) throw Zel::ParseError("%s holds %s entries");' % (n, a.vtype))
                 o.append('        if (!(%s == Zel::parsed<%s>(k))) throw Zel::ParseError("the entity\'s key differs from [" + k + "]");' % (self.key_expr(a, 'x'), k))
                 o.append('        static_cast<%s&>(e).%sIs(x);' % (T, n))
                 o.append('      };')
-                o.append('      a.delEntry = [](Zel::PtrInterface& e, std::string const& k) { static_cast<%s&>(e).%sDel(Zel::parsed<%s>(k)); };' % (T, n, k))
-                o.append('      a.del = [](Zel::PtrInterface& e) { static_cast<%s&>(e).%sDelAll(); };' % (T, n))
+                o.extend(self.coll_delete_reflection(T, n, k))
             elif a.kind == 'refs':
                 e = self.entity(a.vtype, a.line)
                 k = self.cpp(a.ktype)
                 o.append('      a.kind = Zel::AttrKind::Coll;')
                 o.append('      a.keyType = "%s";' % a.ktype)
-                o.append('      a.keys = [](Zel::PtrInterface const& e) { return Zel::keyTexts(static_cast<%s const&>(e).%sKeys()); };' % (T, n))
-                o.append('      a.getEntry = [](Zel::PtrInterface const& e, std::string const& k) -> Zel::Ptr<Zel::PtrInterface> { return Zel::constCast<Zel::PtrInterface>(static_cast<%s const&>(e).%s(Zel::parsed<%s>(k))); };' % (T, n, k))
+                o.extend(self.coll_lookup_reflection(T, n, k))
                 o.append('      a.putEntry = [](Zel::PtrInterface& e, std::string const& k, Zel::Ptr<Zel::PtrInterface> const& v) {')
                 o.append('        auto x = Zel::ptrCast<%s>(v);' % e)
                 o.append('        if (!x) throw Zel::ParseError("%s holds %s entries");' % (n, a.vtype))
                 o.append('        static_cast<%s&>(e).%sIs(Zel::parsed<%s>(k), x);' % (T, n, k))
                 o.append('      };')
-                o.append('      a.delEntry = [](Zel::PtrInterface& e, std::string const& k) { static_cast<%s&>(e).%sDel(Zel::parsed<%s>(k)); };' % (T, n, k))
-                o.append('      a.del = [](Zel::PtrInterface& e) { static_cast<%s&>(e).%sDelAll(); };' % (T, n))
+                o.extend(self.coll_delete_reflection(T, n, k))
                 o.append('      a.anyType = false;')
             elif a.kind == 'map':
                 k, v = self.cpp(a.ktype), self.cpp(a.vtype)
@@ -615,8 +611,7 @@ class Gen:
                 o.append('      a.hasValue = [](Zel::PtrInterface const& e, std::string const& k) { return static_cast<%s const&>(e).%sHas(Zel::parsed<%s>(k)); };' % (T, n, k))
                 o.append('      a.getValue = [](Zel::PtrInterface const& e, std::string const& k) { return zelgen::text(static_cast<%s const&>(e).%s(Zel::parsed<%s>(k))); };' % (T, n, k))
                 o.append('      a.setValue = [](Zel::PtrInterface& e, std::string const& k, std::string const& t) { static_cast<%s&>(e).%sIs(Zel::parsed<%s>(k), Zel::parsed<%s>(t)); };' % (T, n, k, v))
-                o.append('      a.delEntry = [](Zel::PtrInterface& e, std::string const& k) { static_cast<%s&>(e).%sDel(Zel::parsed<%s>(k)); };' % (T, n, k))
-                o.append('      a.del = [](Zel::PtrInterface& e) { static_cast<%s&>(e).%sDelAll(); };' % (T, n))
+                o.extend(self.coll_delete_reflection(T, n, k))
             elif a.kind == 'op':
                 params, const = a.op
                 o.append('      a.kind = Zel::AttrKind::Op;')
