@@ -42,9 +42,15 @@ TEST_F(InstanceByNameTest, EveryHandlerOfAReactorWithoutConfigurationReturnsWith
       EXPECT_EQ(op->invoke(*r, {}), "");
       EXPECT_TRUE(journal().empty());
       bool level0 = std::any_of(traces.begin(), traces.end(), [](Trace const& t) { return t.level == 0; });
-      if (kTracesWithoutConfiguration.count(op->name)) EXPECT_TRUE(level0);
-      if (op->name == "handleHwMaxEcmp") EXPECT_TRUE(traced(sig("handleHwMaxEcmp") + " before initialization for 0", 0));
-      if (op->name == "handleEnable") EXPECT_TRUE(traced(sig("handleEnable") + "Initialized is False!", 8));
+      if (kTracesWithoutConfiguration.count(op->name)) {
+        EXPECT_TRUE(level0);
+      }
+      if (op->name == "handleHwMaxEcmp") {
+        EXPECT_TRUE(traced(sig("handleHwMaxEcmp") + " before initialization for 0", 0));
+      }
+      if (op->name == "handleEnable") {
+        EXPECT_TRUE(traced(sig("handleEnable") + "Initialized is False!", 8));
+      }
     }
     mark();
     r = nullptr;  // follows nothing: its end deletes nothing

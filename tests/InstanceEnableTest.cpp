@@ -72,7 +72,9 @@ TEST_F(InstanceEnableTest, TheDecisionFollowsEnableRoutingAndTheVrfState) {
     mark();
     reactor(1)->handleEnable();
     EXPECT_EQ(journal().size(), c.decision ? 2u : 0u);
-    if (c.decision) EXPECT_EQ(journal().front().find("exec RouterId ["), 0u);
+    if (c.decision) {
+      EXPECT_EQ(journal().front().find("exec RouterId ["), 0u);
+    }
   }
 }
 

@@ -256,12 +256,18 @@ TEST_F(InstanceLifecycleTest, RebindingWhileRetiredSkipsSettingsButStillSynchron
   mark();
   auto other = Routing::Ospf::InstanceConfig::InstanceConfigIs(7);
   other->vrfNameIs(L3::VrfName("default"));
+  other->areaConfigIs(Brelt::IpAddr("0.0.0.2"));
   r->notifierIs(other);
-  EXPECT_TRUE(journal().empty());
   EXPECT_EQ(r->instanceConfig(), other);
   EXPECT_TRUE(r->isRegisteredNotifiee());
+  // The area reactor is built (and pushes its area); no instance setting,
+  // network statement or default information is sent.
+  EXPECT_NE(r->areaConfigReactor(Brelt::IpAddr("0.0.0.2")), nullptr);
+  ASSERT_FALSE(execs().empty());
+  for (auto const& l : execs()) EXPECT_NE(l.find("0x803=0.0.0.2"), std::string::npos) << l;
   EXPECT_FALSE(traced(sig("handleAsePref") + " for 7"));
   EXPECT_FALSE(traced(sig("handleNetworkArea") + " for instance 7"));
+  EXPECT_FALSE(traced(sig("handleDefInfoOrigin")));
 }
 
 TEST_F(InstanceLifecycleTest, EveryCallbackSendsNothingWhileTheRetireMarkIsSet) {
@@ -311,7 +317,7 @@ TEST_F(InstanceLifecycleTest, RetiringInTheDefaultVrfDeletesTheInstanceLastAndBe
   // The default-route aggregate goes before the instance, the area after it.
   auto aggr = std::find(ops.begin(), ops.end(), "exec Address [0x200 0x21c=1 0x21d=\"0.0.0.0/0\"] delete");
   EXPECT_LT(aggr, del);
-  ASSERT_EQ(del + 1 != ops.end(), true);
+  ASSERT_NE(del + 1, ops.end());
   EXPECT_NE(del[1].find("exec Area ["), std::string::npos);
   EXPECT_EQ(sm->instanceConfigReactor(7), nullptr);
   EXPECT_TRUE(tracedInOrder({sig("handleDel") + " for 7", "void Korvel::OspfConfigSm::ZelInstanceConfig::configureDefInfoAggr(bool)"}));
