@@ -107,6 +107,11 @@ void Instance::handleNew() {
   KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelInstanceConfig::handleNew() for " << instance());
   OspfConfigSm* sm = ospfConfigSm_;
   auto cfg = instanceConfig();
+  if (!cfg) {
+    // Only the agent's tools can get here: the registry always builds with one.
+    KORVEL_TRACE(0, "void Korvel::OspfConfigSm::ZelInstanceConfig::handleNew() without a configuration");
+    return;
+  }
   initializedIs(false);
   delayedEnableIs(Zel::Ptr<Zel::Clock const>(Zel::activityManager()->clock()));
   delayedEnable_->timeMinIs(Zel::kInfinity);
@@ -200,7 +205,9 @@ void Instance::zelFwkActivityIs(Zel::Ptr<Zel::ActivityConfig> const& a) {
 
 void Instance::zelDoZombieReactors(bool mark) {
   if (mark == zelMarkedForDeletion()) return;
-  Zel::Ptr<Instance> hold(this);  // the owner's hook may drop its reference
+  // The owner's hook may drop its reference. From the destructor nothing
+  // refers to the reactor any more, and a hold would delete it a second time.
+  Zel::Ptr<Instance> hold(references() ? this : nullptr);
   if (instanceConfig()) hasNotificationActiveIs(!mark);
   if (ospfConfigSm_) ospfConfigSm_->zel_handleInstanceConfig(this);
   if (instanceStatus_) instanceStatus_->zelDoZombieReactors(mark);
@@ -218,7 +225,8 @@ void Instance::handleDel() {
   auto cfg = instanceConfig();
   OspfConfigSm* sm = ospfConfigSm_;
   if (!cfg || !sm) {
-    KORVEL_TRACE(0, "handleDel without a configuration or owner for " << instance());
+    KORVEL_TRACE(0, "void Korvel::OspfConfigSm::ZelInstanceConfig::handleDel() without a configuration or owner for "
+                        << instance());
     return;
   }
   if (sm->instanceConfig(instance()) == cfg) {

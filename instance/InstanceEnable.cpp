@@ -12,24 +12,24 @@ using Instance = OspfConfigSm::ZelInstanceConfig;
 namespace {
 constexpr U32 kVrfStateActive = 1;
 constexpr TriskReady::RouteType kRouteTypeOspf = 4;
-#define ENABLE_SIG "void Korvel::OspfConfigSm::ZelInstanceConfig::handleEnable()"
+constexpr char kEnableSig[] = "void Korvel::OspfConfigSm::ZelInstanceConfig::handleEnable()";
 }  // namespace
 
 void Instance::handleEnable() {
   if (!initialized()) {
-    KORVEL_TRACE(8, ENABLE_SIG "Initialized is False!");
+    KORVEL_TRACE(8, kEnableSig << "Initialized is False!");
     return;
   }
   auto cfg = instanceConfig();
   OspfConfigSm* sm = ospfConfigSm_;
   if (!cfg || !sm) {
-    KORVEL_TRACE(0, ENABLE_SIG " without a configuration or owner");
+    KORVEL_TRACE(0, kEnableSig << " without a configuration or owner");
     return;
   }
   L3::VrfName vrf = cfg->vrfName();
-  KORVEL_TRACE(8, ENABLE_SIG " for " << instance() << " vrf " << vrf);
+  KORVEL_TRACE(8, kEnableSig << " for " << instance() << " vrf " << vrf);
   if (!sm->isRibReadyInitialized(vrf.name())) {
-    KORVEL_TRACE(8, ENABLE_SIG " Not everything is available to enable " << vrf);
+    KORVEL_TRACE(8, kEnableSig << " Not everything is available to enable " << vrf);
     return;
   }
   bool decision = false;
@@ -47,11 +47,12 @@ void Instance::handleEnable() {
   if (decision) handleRouterId();
   auto dir = sm->ribReadyVrfConfigDirWritable();
   auto record = dir ? dir->routeConfig(vrf.name(), kRouteTypeOspf) : nullptr;
-  KORVEL_TRACE(8, ENABLE_SIG "RibReady Configured set to " << (decision ? 1 : 0) << " for vrf " << vrf);
+  if (!record) KORVEL_TRACE(0, kEnableSig << " no readiness record for vrf " << vrf);
+  KORVEL_TRACE(8, kEnableSig << "RibReady Configured set to " << (decision ? 1 : 0) << " for vrf " << vrf);
   if (record) record->configuredIs(decision);
-  KORVEL_TRACE(8, ENABLE_SIG "RibReady ConfigPending set to False for vrf " << vrf);
+  KORVEL_TRACE(8, kEnableSig << "RibReady ConfigPending set to False for vrf " << vrf);
   if (record) record->configPendingIs(false);
-  KORVEL_TRACE(8, ENABLE_SIG "Local enable is " << (decision ? 1 : 0));
+  KORVEL_TRACE(8, kEnableSig << "Local enable is " << (decision ? 1 : 0));
   localEnableIs(decision);
 }
 
@@ -63,7 +64,10 @@ void Instance::localEnableIs(bool b) {
 
 void Instance::handleLocalEnable() {
   KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelInstanceConfig::handleLocalEnable() for " << instance());
-  if (!instanceConfig()) return;
+  if (!instanceConfig()) {
+    KORVEL_TRACE(0, "void Korvel::OspfConfigSm::ZelInstanceConfig::handleLocalEnable() without a configuration");
+    return;
+  }
   auto op = Rib::VumOp::VumOpIs(Zel::Name("Enable"), vumPath());
   op->doSetFlag(0x0e, localEnable_, true);
   op->doExecute();
@@ -100,7 +104,10 @@ Brelt::IpAddr automaticRouterId(L3::VrfName const& vrf) {
 void Instance::handleRouterId() {
   KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelInstanceConfig::handleRouterId() for " << instance());
   auto cfg = instanceConfig();
-  if (!cfg) return;
+  if (!cfg) {
+    KORVEL_TRACE(0, "void Korvel::OspfConfigSm::ZelInstanceConfig::handleRouterId() without a configuration");
+    return;
+  }
   auto op = Rib::VumOp::VumOpIs(Zel::Name("RouterId"), vumPath());
   Brelt::IpAddr id = cfg->routerId();
   if (id.isZero()) {

@@ -1,6 +1,7 @@
 // The instance reactor's type, so that the agent's tools can read its state
 // and run its handlers by name.
 #include "instance/InstanceConfig.h"
+#include "root/Trace.h"
 
 namespace Korvel {
 
@@ -17,13 +18,24 @@ Zel::AttrInfo scalar(char const* name, char const* kind, std::function<std::stri
   return a;
 }
 
-Zel::AttrInfo op(char const* name, void (Instance::*h)()) {
+// What a handler needs before the agent's tools may run it. Inside the
+// plug-in its callers guarantee it; a tool may call at any moment.
+enum class Needs { Nothing, Initialized };
+
+Zel::AttrInfo op(char const* name, void (Instance::*h)(), Needs needs) {
   Zel::AttrInfo a;
   a.name = name;
   a.kind = Zel::AttrKind::Op;
-  a.invoke = [h](Zel::PtrInterface& p, std::vector<Zel::OpArg> const& args) -> std::string {
+  std::string handler = name;
+  a.invoke = [h, needs, handler](Zel::PtrInterface& p, std::vector<Zel::OpArg> const& args) -> std::string {
     if (!args.empty()) throw Zel::ParseError("takes no argument");
-    (static_cast<Instance&>(p).*h)();
+    auto& r = static_cast<Instance&>(p);
+    if (needs == Needs::Initialized && !r.initialized()) {
+      KORVEL_TRACE(0, "void Korvel::OspfConfigSm::ZelInstanceConfig::" << handler << "() before initialization for "
+                                                                        << r.instance());
+      return "";
+    }
+    (r.*h)();
     return "";
   };
   return a;
@@ -37,7 +49,11 @@ Zel::TypeInfo* makeType() {
   t->attrs.push_back(scalar("initialized", "Bool", [](Instance const& r) { return Zel::valueText(r.initialized()); }));
   t->attrs.push_back(scalar("localEnable", "Bool", [](Instance const& r) { return Zel::valueText(r.localEnable()); }));
   using H = void (Instance::*)();
-  struct Row { char const* name; H h; };
+  struct Row {
+    char const* name;
+    H h;
+    Needs needs = Needs::Nothing;
+  };
   Row const rows[] = {
       {"handleNew", &Instance::handleNew}, {"handleDel", &Instance::handleDel},
       {"handleEnable", &Instance::handleEnable}, {"handleRouterId", &Instance::handleRouterId},
@@ -65,11 +81,11 @@ Zel::TypeInfo* makeType() {
       {"handleSummaryAddrConfig", static_cast<H>(&Instance::handleSummaryAddrConfig)},
       {"handleDefInfoOrigin", &Instance::handleDefInfoOrigin}, {"handleMaxLsaIgnoring", &Instance::handleMaxLsaIgnoring},
       {"handleRuxMonoTime", &Instance::handleRuxMonoTime}, {"handleRuxGraceTime", &Instance::handleRuxGraceTime},
-      {"handleHwMaxEcmp", &Instance::handleHwMaxEcmp},
+      {"handleHwMaxEcmp", &Instance::handleHwMaxEcmp, Needs::Initialized},
       {"handleLdpIntfConfigColl", static_cast<H>(&Instance::handleLdpIntfConfigColl)},
       {"handleNetworkArea", static_cast<H>(&Instance::handleNetworkArea)},
   };
-  for (Row const& r : rows) t->attrs.push_back(op(r.name, r.h));
+  for (Row const& r : rows) t->attrs.push_back(op(r.name, r.h, r.needs));
   return t;
 }
 

@@ -10,13 +10,21 @@ namespace Korvel {
 using Instance = OspfConfigSm::ZelInstanceConfig;
 
 namespace {
+// Only the agent's tools run a handler on a reactor that follows no
+// configuration; there is nothing to send then.
+bool traceMissingConfig(Instance const& r, char const* handler) {
+  if (r.instanceConfig()) return false;
+  KORVEL_TRACE_AS(handler, 0, "void Korvel::OspfConfigSm::ZelInstanceConfig::" << handler
+                                  << "() without a configuration");
+  return true;
+}
+
 void send(Instance& r, InstanceSettingId id) {
+  auto const& row = instanceSetting(id);
+  if (traceMissingConfig(r, row.handler)) return;
   auto cfg = r.instanceConfig();
-  if (!cfg) {
-    KORVEL_TRACE_AS(instanceSetting(id).handler, 0, "no configuration to send for " << instanceSetting(id).handler);
-    return;
-  }
-  sendInstanceSetting(instanceSetting(id), *cfg, r.vumPath());
+  traceInstanceSetting(row, *cfg);
+  sendInstanceSetting(row, *cfg, r.vumPath());
 }
 }  // namespace
 
@@ -57,11 +65,8 @@ KORVEL_TABLE_SETTING(AclConfigured, AclConfigured)
 
 // A new preference reaches every summary's address entry first.
 void Instance::handleAsePref() {
+  if (traceMissingConfig(*this, "handleAsePref")) return;
   auto cfg = instanceConfig();
-  if (!cfg) {
-    KORVEL_TRACE(0, "no configuration to send for handleAsePref");
-    return;
-  }
   KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelInstanceConfig::handleAsePref() for " << instance());
   handleSummaryAddrConfig();
   auto const& row = instanceSetting(kAsePref);
@@ -77,13 +82,14 @@ void Instance::onAsePref() {
 // The configured maximum, bounded by the hardware's; nothing while the
 // hardware reports none.
 void Instance::handleMaxEcmp() {
+  if (traceMissingConfig(*this, "handleMaxEcmp")) return;
   KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelInstanceConfig::handleMaxEcmp()");
   auto cfg = instanceConfig();
-  if (!cfg) return;
   auto op = Rib::VumOp::VumOpIs(Zel::Name("OspfMaxEcmp"), vumPath());
   auto hwStatus = routingHwStatus_ ? routingHwStatus_->notifier() : nullptr;
   if (!hwStatus) {
-    KORVEL_TRACE(0, "handleMaxEcmp without a hardware status for " << instance());
+    KORVEL_TRACE(0, "void Korvel::OspfConfigSm::ZelInstanceConfig::handleMaxEcmp() without a hardware status for "
+                        << instance());
     return;
   }
   U32 hw = hwStatus->maxEcmp(), configured = cfg->maxEcmp();
@@ -99,9 +105,9 @@ void Instance::onMaxEcmp() {
 // The engine takes this flag the other way round: the value is always true
 // and the configured flag travels as the default.
 void Instance::handleGrHelperLooseLsaChk() {
+  if (traceMissingConfig(*this, "handleGrHelperLooseLsaChk")) return;
   KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelInstanceConfig::handleGrHelperLooseLsaChk()");
   auto cfg = instanceConfig();
-  if (!cfg) return;
   auto op = Rib::VumOp::VumOpIs(Zel::Name("restart-allow-changes"), vumPath());
   op->doSetFlag(0x21, true, cfg->grHelperLooseLsaChk());
   op->doExecute();
@@ -112,11 +118,8 @@ void Instance::onGrHelperLooseLsaChk() {
 }
 
 void Instance::handleDistListIn() {
+  if (traceMissingConfig(*this, "handleDistListIn")) return;
   auto cfg = instanceConfig();
-  if (!cfg) {
-    KORVEL_TRACE(0, "no configuration to send for handleDistListIn");
-    return;
-  }
   auto dist = cfg->distListIn();
   KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelInstanceConfig::handleDistListIn() dist type "
                       << S32(dist.type) << " name " << dist.name);

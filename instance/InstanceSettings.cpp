@@ -70,13 +70,16 @@ U32 gracePeriodValue(double seconds) {
   return U32(S64(seconds) & 0xffffffff);
 }
 
-void sendInstanceSetting(InstanceSetting const& row, Routing::Ospf::InstanceConfig const& config,
-                         Zel::Ptr<Rib::VumTagArray> const& path) {
-  std::vector<U32> values = row.values(config);
+void traceInstanceSetting(InstanceSetting const& row, Routing::Ospf::InstanceConfig const& config) {
   KORVEL_TRACE_AS(row.handler, 8, "void Korvel::OspfConfigSm::ZelInstanceConfig::" << row.handler << "()"
                   << (row.trace == InstanceSetting::Signature ? "" : " for ")
                   << (row.trace == InstanceSetting::Signature ? std::string() : std::to_string(config.instance()))
-                  << (row.trace == InstanceSetting::ForInstanceAndValue ? (values[0] ? " 1" : " 0") : ""));
+                  << (row.trace == InstanceSetting::ForInstanceAndValue ? (row.values(config)[0] ? " 1" : " 0") : ""));
+}
+
+void sendInstanceSetting(InstanceSetting const& row, Routing::Ospf::InstanceConfig const& config,
+                         Zel::Ptr<Rib::VumTagArray> const& path) {
+  std::vector<U32> values = row.values(config);
   auto op = Rib::VumOp::VumOpIs(Zel::Name(row.operation), path);
   for (size_t i = 0; i < row.tags.size(); ++i) {
     if (row.kind == InstanceSetting::FlagValue)

@@ -37,8 +37,11 @@ InstanceSetting const& instanceSetting(InstanceSettingId id);
 // signed 64-bit number, of which the low 32 bits travel.
 U32 gracePeriodValue(double seconds);
 
-// Traces the handler's entry, then builds, executes and commits the row's
-// operation on the path.
+// The handler's entry trace for the row. It comes before the instance path
+// is built, whose own trace follows it.
+void traceInstanceSetting(InstanceSetting const& row, Routing::Ospf::InstanceConfig const& config);
+
+// Builds, executes and commits the row's operation on the path.
 void sendInstanceSetting(InstanceSetting const& row, Routing::Ospf::InstanceConfig const& config,
                          Zel::Ptr<Rib::VumTagArray> const& path);
 
