@@ -88,6 +88,8 @@ void Instance::onAreaConfigzelImmediate() {
 }
 
 void Instance::addNetworkStatementsOf(Brelt::IpAddr id) {
+  KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelInstanceConfig::addNetworkStatementsOf(Brelt::IpAddr) for instance "
+                      << instance() << " area " << id);
   auto cfg = instanceConfig();
   if (!cfg) return;
   for (auto it = cfg->networkAreaIteratorConst(); it; ++it)

@@ -144,8 +144,10 @@ void Instance::handleLdpIntfConfigColl(Zel::Name interface) {
   KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelInstanceConfig::handleLdpIntfConfigColl(Zel::Name) for interface "
                       << interface);
   auto ldp = ldpConfig_ ? ldpConfig_->notifier() : nullptr;
+  // Invoked by name on a reactor without an LDP configuration: nothing to
+  // hand over, and nothing to remove on its behalf.
   if (!ldp || !ospfConfigSm()) {
-    KORVEL_TRACE(0, "no LDP configuration to hand over for interface " << interface);
+    KORVEL_TRACE(7, "Skipping LDP hand-over for interface " << interface << ": no LDP configuration");
     return;
   }
   if (auto entry = ldp->intfConfigColl(interface))

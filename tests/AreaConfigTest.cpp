@@ -1,0 +1,168 @@
+// The area reactor: creation with its settings and lists, the area type
+// and its default metric, the prefix lists, re-binding and deletion.
+#include "InstanceJournalWorld.h"
+
+namespace korveltest {
+namespace {
+
+using V = std::vector<std::string>;
+using AreaPtr = Zel::Ptr<Routing::Ospf::AreaConfig>;
+
+std::string const kArea = "0.0.0.1";
+std::string const kPath = "[0x800 0x801=1 0x803=0.0.0.1";
+
+std::string op(std::string const& name, std::string const& tail, std::string const& extra = "") {
+  return "exec " + name + " " + kPath + extra + "] " + tail;
+}
+
+class AreaConfigTest : public InstanceJournalWorld {
+ protected:
+  AreaPtr area() { return cfg->areaConfigIs(Brelt::IpAddr(kArea)); }
+  // Every setting with the configuration's defaults (all zero), in the order
+  // creation and re-binding push them, ending with the area type.
+  static V settings() {
+    V out = {op("ExtMetricDefaultType", "set 3=0/2"), "commit", op("RxInt", "set 4=0/5"), "commit",
+             op("InfTransDelay", "set 5=0/1"), "commit", op("Priority", "set 6=0/1"), "commit",
+             op("HelloInterval", "set 7=0/10"), "commit", op("RouterDeadInterval", "set 8=0/40"), "commit",
+             op("PollInterval", "set 9=0/120"), "commit", op("AdvertiseSubnet", "set 10=false/false"), "commit",
+             op("NssaTranslateAlways", "set 11=false/false"), "commit", op("NssaOnly", "set 13=false/false"), "commit",
+             op("NssaDefInfoOrigin", "set 14=0/0 15=0/1 16=0/2 17=false/false"), "commit"};
+    append(out, areaType(0, "12=10/10", false, "del"));
+    return out;
+  }
+  // `rule`: what the stub-no-summary rule sends for 0.0.0.0/0 under the
+  // summary filter ("add", "del" or nothing).
+  static V areaType(U32 engine, std::string const& metric, bool flag18, std::string const& rule) {
+    V out = {op("AreaType", "set 2=" + std::to_string(engine) + "/1")};
+    if (rule == "add") out.push_back(op("Network", "list 1+2=mask(0.0.0.0/0.0.0.0) 4=false 8=0", " 0x809=0.0.0.0/0"));
+    if (rule == "del") out.push_back(op("Network", "delete", " 0x809=0.0.0.0/0"));
+    append(out, {"commit", op("DefaultMetric", "set " + metric + " 18=" + (flag18 ? "true" : "false") + "/false"),
+                 "commit"});
+    return out;
+  }
+};
+
+TEST_F(AreaConfigTest, CreationSendsTheAreaItsSettingsAndItsListsInOrder) {
+  buildInstance();
+  auto a = Routing::Ospf::AreaConfig::AreaConfigIs(Brelt::IpAddr(kArea));
+  a->networkListIs(pfx("10.0.0.0/8"), Routing::Ospf::NetworkListEntry{true, 5});
+  a->summaryFilterIs(pfx("20.0.0.0/8"), true);
+  a->nssaNetworkIs(pfx("30.0.0.0/8"), false);
+  a->stubIs(pfx("40.0.0.0/8"), 7);
+  cfg->areaConfigIs(a);
+  V expected = {op("Area", "list 1=0.0.0.1"), "commit"};
+  append(expected, settings());
+  append(expected, {op("Network", "list 1+2=mask(20.0.0.0/255.0.0.0) 4=true 8=0", " 0x809=20.0.0.0/8"), "commit",
+                    op("Network", "list 1+2=mask(10.0.0.0/255.0.0.0) 4=true 8=5", " 0x80c=10.0.0.0/8"), "commit",
+                    op("Network", "list 1+2=mask(30.0.0.0/255.0.0.0) 4=false 8=0", " 0x80e=30.0.0.0/8"), "commit",
+                    op("Stub", "list 1+2=mask(40.0.0.0/255.0.0.0) 3=7", " 0x808=40.0.0.0/8"), "commit"});
+  EXPECT_EQ(take(), expected);
+  EXPECT_EQ(reactor()->areaConfig(Brelt::IpAddr(kArea)), a);
+}
+
+TEST_F(AreaConfigTest, TheAreaTypeDecidesTheEngineTypeTheDefaultMetricAndTheSummaryFilterDefault) {
+  struct Case {
+    U32 type, engine;
+    std::string metric;
+    bool flag18;
+    char const* rule;
+  };
+  for (Case const& c : {Case{4, 2, "12=33/0", false, "add"}, Case{5, 3, "12=33/0", true, "del"},
+                        Case{2, 2, "12=33/0", false, "del"}, Case{3, 3, "12=10/10", false, "del"},
+                        Case{1, 1, "12=10/10", false, "del"}, Case{7, 7, "12=10/10", false, "del"}}) {
+    SCOPED_TRACE(c.type);
+    buildInstance();
+    auto a = area();
+    a->defaultMetricIs(33);
+    skip();
+    a->areaTypeIs(c.type);
+    EXPECT_EQ(take(), areaType(c.engine, c.metric, c.flag18, c.rule));
+    EXPECT_TRUE(traced("Area type: " + std::to_string(c.type) + " default 0 metric 33", 8));
+    // originateDefaultSummary reaches no operation but sends the same again.
+    a->originateDefaultSummaryIs(true);
+    EXPECT_EQ(take(), areaType(c.engine, c.metric, c.flag18, c.rule));
+    fresh();
+  }
+}
+
+TEST_F(AreaConfigTest, AConfiguredDefaultSummaryFilterKeepsItsEntry) {
+  buildInstance();
+  auto a = area();
+  a->summaryFilterIs(pfx("0.0.0.0/0"), true);
+  skip();
+  a->areaTypeIs(5);
+  EXPECT_EQ(take(), areaType(3, "12=0/0", true, "none"));
+  // Removing the filter entry deletes it; the area type does not put it back.
+  a->summaryFilterDel(pfx("0.0.0.0/0"));
+  EXPECT_EQ(take(), (V{op("Network", "delete", " 0x809=0.0.0.0/0"), "commit"}));
+}
+
+TEST_F(AreaConfigTest, AnyNssaDefaultInformationAttributeSendsAllFourValues) {
+  buildInstance();
+  auto a = area();
+  skip();
+  a->nssaDefInfoMetricIs(9);
+  EXPECT_EQ(take(), (V{op("NssaDefInfoOrigin", "set 14=0/0 15=9/1 16=0/2 17=false/false"), "commit"}));
+  a->nssaDefInfoNssaOnlyIs(true);
+  EXPECT_EQ(take(), (V{op("NssaDefInfoOrigin", "set 14=0/0 15=9/1 16=0/2 17=true/false"), "commit"}));
+}
+
+TEST_F(AreaConfigTest, ListEntriesAreAddedAndDeletedOneByOne) {
+  buildInstance();
+  auto a = area();
+  skip();
+  struct Step {
+    std::function<void()> change;
+    V sent;
+  };
+  std::vector<Step> steps{
+      {[&] { a->networkListIs(pfx("10.0.0.0/8"), Routing::Ospf::NetworkListEntry{true, 5}); },
+       {op("Network", "list 1+2=mask(10.0.0.0/255.0.0.0) 4=true 8=5", " 0x80c=10.0.0.0/8"), "commit"}},
+      {[&] { a->networkListDel(pfx("10.0.0.0/8")); }, {op("Network", "delete", " 0x80c=10.0.0.0/8"), "commit"}},
+      {[&] { a->nssaNetworkIs(pfx("30.0.0.0/8"), true); },
+       {op("Network", "list 1+2=mask(30.0.0.0/255.0.0.0) 4=true 8=0", " 0x80e=30.0.0.0/8"), "commit"}},
+      {[&] { a->stubIs(pfx("40.0.0.0/8"), 3); }, {op("Stub", "list 1+2=mask(40.0.0.0/255.0.0.0) 3=3", " 0x808=40.0.0.0/8"), "commit"}},
+      {[&] { a->stubDel(pfx("40.0.0.0/8")); }, {op("Stub", "delete", " 0x808=40.0.0.0/8"), "commit"}},
+  };
+  for (size_t i = 0; i < steps.size(); ++i) {
+    SCOPED_TRACE(i);
+    steps[i].change();
+    EXPECT_EQ(take(), steps[i].sent);
+  }
+  // The instance's statements go in exact form under their own tag.
+  reactor()->areaConfigReactor(Brelt::IpAddr(kArea))->handleNetMatch(pfx("50.0.0.0/8"), true);
+  EXPECT_EQ(take(), (V{op("Network", "list 1+2=prefix(50.0.0.0/8) 4=false 8=0", " 0x80d=50.0.0.0/8"), "commit"}));
+}
+
+TEST_F(AreaConfigTest, AReplacedEntitySendsEverySettingButNoCreationAndNoLists) {
+  buildInstance();
+  auto a = area();
+  a->stubIs(pfx("40.0.0.0/8"), 3);
+  auto r = reactor()->areaConfigReactor(Brelt::IpAddr(kArea));
+  skip();
+  auto b = Routing::Ospf::AreaConfig::AreaConfigIs(Brelt::IpAddr(kArea));
+  b->stubIs(pfx("41.0.0.0/8"), 3);
+  cfg->areaConfigIs(b);
+  EXPECT_EQ(reactor()->areaConfigReactor(Brelt::IpAddr(kArea)), r);
+  EXPECT_EQ(take(), settings());
+  // The old entity's changes no longer reach the engine.
+  a->helloIntervalIs(99);
+  EXPECT_TRUE(take().empty());
+}
+
+TEST_F(AreaConfigTest, AnAreaOfAnUnreachableVrfIsNotDeleted) {
+  relay("red", true);
+  buildInstance(1, "red");
+  cfg->areaConfigIs(Brelt::IpAddr(kArea));
+  relays->vrfDel(L3::VrfName("red"));
+  skip();
+  traces.clear();
+  cfg->areaConfigDel(Brelt::IpAddr(kArea));
+  EXPECT_TRUE(take().empty());
+  EXPECT_TRUE(traced("Skipping instance 1 vrf red not ready", 7));
+  EXPECT_TRUE(traced("void Korvel::OspfConfigSm::ZelInstanceConfig::ZelAreaConfig::handleDel() for instance 1 area 0.0.0.1", 8));
+  EXPECT_EQ(reactor()->areaConfigReactor(Brelt::IpAddr(kArea)), nullptr);
+}
+
+}  // namespace
+}  // namespace korveltest
