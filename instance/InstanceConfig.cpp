@@ -20,39 +20,52 @@ constexpr U32 kPathTagTracing = 0x810;
 
 using Handler = void (Instance::*)();
 
-// Setting handlers in the order a new reactor runs them.
-Handler const kConstructionOrder[] = {
-    &Instance::handleAsePref, &Instance::handleInterPref, &Instance::handleDefaultMetric,
-    &Instance::handleInternalPref, &Instance::handleFloodPacing, &Instance::handleLls, &Instance::handleMaxLsa,
-    &Instance::handleMaxLsaThreshold, &Instance::handleMaxLsaWarningOnly, &Instance::handleSimultaneousBringUp,
-    &Instance::handleLsaRetransmissionThreshold, &Instance::handleRefBw, &Instance::handleAdjacencyLogging,
-    &Instance::handleSpfThrottleTimerConfig, &Instance::handleLsaArrivalTimerConfig,
-    &Instance::handleLsaThrottleTimerConfig, &Instance::handleOutDelayTimerConfig, &Instance::handleMaxMetricConfig,
-    &Instance::handleGracefulRestart, &Instance::handleGrGracePeriod, &Instance::handleGrHelper,
-    &Instance::handleGrHelperLooseLsaChk, &Instance::handleDistListIn, &Instance::handleEnable,
-    &Instance::handleRouterId, &Instance::handleMaxEcmp, &Instance::handlePointToPointRoutes,
-    static_cast<Handler>(&Instance::handleRedistributeConfig), &Instance::handlePassiveByDefault,
-    &Instance::handleRfc1583Compat, &Instance::handleBfdEnabledState, &Instance::handleMplsLdpSync,
-    &Instance::handleAclConfigured, &Instance::handleDefInfoOrigin,
+// The setting handlers, in the order a new reactor runs them and re-binding
+// replays them: each row says which of the two runs it.
+struct OrderedHandler {
+  Handler handler;
+  bool construction;
+  bool rebinding;
 };
-
-// Setting handlers in the order re-binding replays them. Re-binding also
-// replays the redistribution: a replaced configuration entity would
-// otherwise never bring its redistribution to the engine, nor remove the
-// protocols it no longer holds.
-Handler const kRebindingOrder[] = {
-    &Instance::handleAsePref, &Instance::handleInterPref, &Instance::handleDefaultMetric,
-    &Instance::handleInternalPref, &Instance::handleFloodPacing, &Instance::handleLls, &Instance::handleMaxLsa,
-    &Instance::handleMaxLsaThreshold, &Instance::handleMaxLsaWarningOnly, &Instance::handleSimultaneousBringUp,
-    &Instance::handleLsaRetransmissionThreshold, &Instance::handleRefBw, &Instance::handleAdjacencyLogging,
-    &Instance::handleSpfThrottleTimerConfig, &Instance::handleLsaArrivalTimerConfig,
-    &Instance::handleLsaThrottleTimerConfig, &Instance::handleOutDelayTimerConfig, &Instance::handleMaxMetricConfig,
-    &Instance::handleGracefulRestart, &Instance::handleGrGracePeriod, &Instance::handleGrHelper,
-    &Instance::handleGrHelperLooseLsaChk, &Instance::handleDistListIn, &Instance::handleEnable,
-    &Instance::handleRouterId, &Instance::handleMaxEcmp, &Instance::handlePointToPointRoutes,
-    &Instance::handlePassiveByDefault, &Instance::handleRfc1583Compat,
-    static_cast<Handler>(&Instance::handleSummaryAddrConfig), &Instance::handleBfdEnabledState,
-    &Instance::handleMplsLdpSync, &Instance::handleAclConfigured,
+OrderedHandler const kSettingOrder[] = {
+    {&Instance::handleAsePref, true, true},
+    {&Instance::handleInterPref, true, true},
+    {&Instance::handleDefaultMetric, true, true},
+    {&Instance::handleInternalPref, true, true},
+    {&Instance::handleFloodPacing, true, true},
+    {&Instance::handleLls, true, true},
+    {&Instance::handleMaxLsa, true, true},
+    {&Instance::handleMaxLsaThreshold, true, true},
+    {&Instance::handleMaxLsaWarningOnly, true, true},
+    {&Instance::handleSimultaneousBringUp, true, true},
+    {&Instance::handleLsaRetransmissionThreshold, true, true},
+    {&Instance::handleRefBw, true, true},
+    {&Instance::handleAdjacencyLogging, true, true},
+    {&Instance::handleSpfThrottleTimerConfig, true, true},
+    {&Instance::handleLsaArrivalTimerConfig, true, true},
+    {&Instance::handleLsaThrottleTimerConfig, true, true},
+    {&Instance::handleOutDelayTimerConfig, true, true},
+    {&Instance::handleMaxMetricConfig, true, true},
+    {&Instance::handleGracefulRestart, true, true},
+    {&Instance::handleGrGracePeriod, true, true},
+    {&Instance::handleGrHelper, true, true},
+    {&Instance::handleGrHelperLooseLsaChk, true, true},
+    {&Instance::handleDistListIn, true, true},
+    {&Instance::handleEnable, true, true},
+    {&Instance::handleRouterId, true, true},
+    {&Instance::handleMaxEcmp, true, true},
+    {&Instance::handlePointToPointRoutes, true, true},
+    // Re-binding replays the redistribution after this table, together with
+    // the removal of protocols the old entity held.
+    {static_cast<Handler>(&Instance::handleRedistributeConfig), true, false},
+    {&Instance::handlePassiveByDefault, true, true},
+    {&Instance::handleRfc1583Compat, true, true},
+    {static_cast<Handler>(&Instance::handleSummaryAddrConfig), false, true},
+    {&Instance::handleBfdEnabledState, true, true},
+    {&Instance::handleMplsLdpSync, true, true},
+    {&Instance::handleAclConfigured, true, true},
+    // Re-binding runs it after the network statements.
+    {&Instance::handleDefInfoOrigin, true, false},
 };
 
 }  // namespace
@@ -63,7 +76,8 @@ Instance::ZelInstanceConfig(Zel::Ptr<Zel::ActivityConfig> const& activity,
   NotifieeConst::notifierIs(config);
   if (config) {
     handleNew();
-    for (Handler h : kConstructionOrder) (this->*h)();
+    for (auto const& row : kSettingOrder)
+      if (row.construction) (this->*row.handler)();
   }
   isRegisteredNotifieeIs(true);
   if (instanceConfig()) {
@@ -160,9 +174,10 @@ void Instance::notifierIs(Zel::Ptr<Routing::Ospf::InstanceConfig const> const& p
   std::vector<Routing::Rib::RouteProto> oldProtos = old ? old->redistributeConfigKeys() : std::vector<Routing::Rib::RouteProto>();
   NotifieeConst::notifierIs(p);
   if (p) {
-    for (Handler h : kRebindingOrder) {
+    for (auto const& row : kSettingOrder) {
+      if (!row.rebinding) continue;
       if (zelMarkedForDeletion()) break;
-      (this->*h)();
+      (this->*row.handler)();
     }
     if (!zelMarkedForDeletion()) {
       for (auto proto : oldProtos)
