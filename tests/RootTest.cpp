@@ -109,6 +109,29 @@ TEST_F(RootTest, ChangedInputReplacesTheStateMachinesThatFollowIt) {
   }
 }
 
+// The engine ends as a fresh start would leave it, and an old state machine
+// that somebody still holds deletes nothing more when it finally goes.
+TEST_F(RootTest, ReplacedStateMachineLeavesTheEngineAsItsSuccessorMadeIt) {
+  World::instance(*world.config, 1)->enableIs(true);
+  world.config->instanceConfig(1)->areaConfigIs(Brelt::IpAddr("0.0.0.0"));
+  world.ribReadyVrfConfigDir->vrfConfigIs(Zel::Name("default"))->initializedIs(true);
+  world.mountAll(*root);
+  std::vector<std::string> const fresh = Rib::Engine::instance().stateLines();
+  ASSERT_FALSE(fresh.empty());
+  Zel::Ptr<Korvel::OspfConfigSm> old = root->ospfConfigSm();
+  Zel::Ptr<Korvel::OspfMaxLsaSmCreator> oldTracker = root->ospfMaxLsaSmCreator();
+  auto hw2 = Routing::Hardware::Status::StatusIs(Zel::Name("hw2"));
+  root->routingHwStatusIs(hw2);
+  ASSERT_NE(root->ospfConfigSm(), old);
+  EXPECT_EQ(Rib::Engine::instance().stateLines(), fresh);
+  size_t journalled = journal().size();
+  old = nullptr;
+  oldTracker = nullptr;
+  EXPECT_EQ(journal().size(), journalled);
+  EXPECT_EQ(Rib::Engine::instance().stateLines(), fresh);
+  EXPECT_TRUE(world.status->instanceStatus(1));
+}
+
 TEST_F(RootTest, MissingInputOnRerunKeepsBothStateMachines) {
   world.mountAll(*root);
   auto sm = root->ospfConfigSm();
