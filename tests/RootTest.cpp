@@ -245,6 +245,30 @@ TEST_F(RootTest, ClearBridgeFollowsBothClearNodes) {
   EXPECT_EQ(count("void Korvel::Root::handleClearSm()"), 4);
 }
 
+// A new response node makes a new bridge, which starts from empty
+// collections again; the bridge it replaces hears nothing more.
+TEST_F(RootTest, ReplacedClearBridgeStartsAgainFromEmptyCollections) {
+  auto req = Routing::Ospf::ClearRequestNode::ClearRequestNodeIs(Zel::Name("req"));
+  auto resp = Routing::Ospf::ClearResponseNode::ClearResponseNodeIs(Zel::Name("resp"));
+  auto resp2 = Routing::Ospf::ClearResponseNode::ClearResponseNodeIs(Zel::Name("resp2"));
+  root->clearRequestNodeIs(req);
+  root->clearResponseNodeIs(resp);
+  Zel::Ptr<Korvel::OspfClearSm> first = root->clearSm();
+  ASSERT_TRUE(first);
+  req->clearRequestIs(Zel::String8("a"), Routing::Ospf::ClearRequest{});
+  resp2->clearResponseIs(Zel::String8("stale"), Routing::Ospf::ClearResponse{});
+  root->clearResponseNodeIs(resp2);
+  ASSERT_TRUE(root->clearSm());
+  EXPECT_NE(root->clearSm(), first);
+  EXPECT_TRUE(first->zelMarkedForDeletion());
+  EXPECT_EQ(root->clearSm()->responseNode(), resp2);
+  EXPECT_EQ(req->clearRequestCount(), 0u);
+  EXPECT_EQ(resp2->clearResponseCount(), 0u);
+  traces.clear();
+  req->clearRequestIs(Zel::String8("b"), Routing::Ospf::ClearRequest{});
+  EXPECT_EQ(count("void Korvel::OspfClearSm::handleRequest(Zel::String) with key b"), 1);  // the new one only
+}
+
 TEST_F(RootTest, NotificationObjectSetterAndDeleterRunRegistrationOnlyOnChange) {
   EXPECT_FALSE(root->ospfNotifieeDel());
   EXPECT_EQ(count("void Korvel::Root::handleOspfNotifiee()"), 0);
