@@ -16,10 +16,11 @@ char const* const kRecordLsa = "void Korvel::korvel_notify_adjacency_max_lsa(u_i
 char const* const kRecordRux = "void Korvel::korvel_notify_rux_times(u_int, U32, U32, bool)";
 
 // The value of an entry, or false (after a trace) when the engine sent the
-// entry without one.
-bool entryValue(vum_value_tag_t const& e, char const* signature, U32& out) {
+// entry without one. The records of these helpers carry the name of the
+// callback they serve.
+bool entryValue(vum_value_tag_t const& e, char const* function, char const* signature, U32& out) {
   if (!e.value) {
-    KORVEL_TRACE(0, signature << " no value for tag " << e.tag << ", entry skipped");
+    KORVEL_TRACE_AS(function, 0, signature << " no value for tag " << e.tag << ", entry skipped");
     return false;
   }
   out = *static_cast<U32 const*>(e.value);
@@ -33,8 +34,8 @@ std::vector<EngineNotifieeRecord*>& engineRecords() {
   return *records;
 }
 
-void unknownAttribute(vum_value_tag_array_t const* values) {
-  KORVEL_TRACE(0, "unknown attribute for " << "value=" << vumValueTagArrayText(values) << " ");
+void unknownAttribute(char const* function, vum_value_tag_array_t const* values) {
+  KORVEL_TRACE_AS(function, 0, "unknown attribute for " << "value=" << vumValueTagArrayText(values) << " ");
 }
 }  // namespace
 
@@ -70,26 +71,26 @@ int ospf_vr_ruxtime_notifiee(vum_value_tag_array_t* values) {
     U32 v = 0;
     switch (e.tag) {
       case 1:
-        if (!entryValue(e, kRuxTime, v)) break;
+        if (!entryValue(e, __func__, kRuxTime, v)) break;
         instance = v;
         KORVEL_TRACE(8, kRuxTime << " instance: " << v);
         break;
       case 71:
-        if (!entryValue(e, kRuxTime, v)) break;
+        if (!entryValue(e, __func__, kRuxTime, v)) break;
         mono = v;
         KORVEL_TRACE(8, kRuxTime << " monoTime: " << v);
         break;
       case 72:
-        if (!entryValue(e, kRuxTime, v)) break;
+        if (!entryValue(e, __func__, kRuxTime, v)) break;
         grace = v;
         KORVEL_TRACE(8, kRuxTime << " graceTime: " << v);
         break;
       case 73:
-        if (!entryValue(e, kRuxTime, v)) break;
+        if (!entryValue(e, __func__, kRuxTime, v)) break;
         shutdown = v != 0;
         KORVEL_TRACE(8, kRuxTime << " shutdown: " << (shutdown ? 1 : 0));
         break;
-      default: unknownAttribute(values); break;
+      default: unknownAttribute(__func__, values); break;
     }
   }
   if (!theOspfNotifiee_) {
@@ -112,17 +113,17 @@ int ospf_vr_numlsa_notifiee(vum_value_tag_array_t* values) {
     U32 v = 0;
     switch (e.tag) {
       case 1:
-        if (!entryValue(e, kNumLsa, v)) break;
+        if (!entryValue(e, __func__, kNumLsa, v)) break;
         instance = v;
         KORVEL_TRACE(8, kNumLsa << " instance: " << v);
         break;
       case 17:
-        if (!entryValue(e, kNumLsa, v)) break;
+        if (!entryValue(e, __func__, kNumLsa, v)) break;
         count = v;
         KORVEL_TRACE(8, kNumLsa << " nlsas: " << v);
         break;
       case 19: break;
-      default: unknownAttribute(values); break;
+      default: unknownAttribute(__func__, values); break;
     }
   }
   if (!theOspfNotifiee_) {

@@ -1,8 +1,9 @@
 // Everything the library builds when it is loaded, in one file so that the
 // order is fixed: types, log handles, ospfRoot, then the trace tables.
-// Unloading goes in reverse, so releasing ospfRoot (whose teardown may trace
-// and log) happens while the log handles still exist; the trace handle is
-// never destroyed.
+// Unloading goes in reverse, except that ospfRoot is released first: its
+// teardown traces, may log, and hands the trace tables to the engine's
+// tracing, so all of them must still exist. The trace handle is never
+// destroyed.
 #include "root/LogCatalog.h"
 #include "root/Reflection.h"
 #include "root/Root.h"
@@ -81,5 +82,13 @@ Rib::PktTraceFacilityEntry pktTraceFacilityTable[6] = {
     {Zel::String8("Hello"), 17, 12}, {Zel::String8("Dd"), 18, 13}, {Zel::String8("Lsr"), 19, 14},
     {Zel::String8("Lsu"), 20, 15},   {Zel::String8("Lsa"), 21, 16}, {Zel::String8(""), 0, 0},
 };
+
+namespace {
+// Built last, so destroyed first at unload.
+struct RootReleaseAtUnload {
+  ~RootReleaseAtUnload() { ospfRoot = nullptr; }
+};
+RootReleaseAtUnload rootReleaseAtUnload;
+}  // namespace
 
 }  // namespace Korvel

@@ -93,6 +93,27 @@ TEST_F(EngineCallbackTest, GracefulRestartTimesReachTheEntryTheReportNames) {
   }
 }
 
+// Every record of a report names the callback that handled it, the skipped
+// entries' included.
+TEST_F(EngineCallbackTest, RecordsOfAReportNameItsCallback) {
+  struct Case {
+    U32 message;
+    Values values;
+    char const* function;
+  };
+  std::vector<Case> cases = {
+      {51, {{1, "3"}, {5, "9"}, {71, "null"}}, "ospf_vr_ruxtime_notifiee"},
+      {50, {{1, "3"}, {5, "9"}, {17, "null"}}, "ospf_vr_numlsa_notifiee"},
+  };
+  for (auto const& c : cases) {
+    SCOPED_TRACE(c.function);
+    traces.clear();
+    message(c.message, c.values);
+    ASSERT_EQ(texts(0).size(), 2u);  // the unknown tag and the entry without a value
+    for (auto const& r : traces) EXPECT_EQ(r.function, c.function) << r.text;
+  }
+}
+
 TEST_F(EngineCallbackTest, GracefulRestartReportTracesEachValue) {
   world.status->instanceStatusIs(3);
   traces.clear();

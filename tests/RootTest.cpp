@@ -109,6 +109,29 @@ TEST_F(RootTest, ChangedInputReplacesTheStateMachinesThatFollowIt) {
   }
 }
 
+// The engine ends as a fresh start would leave it, and an old state machine
+// that somebody still holds deletes nothing more when it finally goes.
+TEST_F(RootTest, ReplacedStateMachineLeavesTheEngineAsItsSuccessorMadeIt) {
+  World::instance(*world.config, 1)->enableIs(true);
+  world.config->instanceConfig(1)->areaConfigIs(Brelt::IpAddr("0.0.0.0"));
+  world.ribReadyVrfConfigDir->vrfConfigIs(Zel::Name("default"))->initializedIs(true);
+  world.mountAll(*root);
+  std::vector<std::string> const fresh = Rib::Engine::instance().stateLines();
+  ASSERT_FALSE(fresh.empty());
+  Zel::Ptr<Korvel::OspfConfigSm> old = root->ospfConfigSm();
+  Zel::Ptr<Korvel::OspfMaxLsaSmCreator> oldTracker = root->ospfMaxLsaSmCreator();
+  auto hw2 = Routing::Hardware::Status::StatusIs(Zel::Name("hw2"));
+  root->routingHwStatusIs(hw2);
+  ASSERT_NE(root->ospfConfigSm(), old);
+  EXPECT_EQ(Rib::Engine::instance().stateLines(), fresh);
+  size_t journalled = journal().size();
+  old = nullptr;
+  oldTracker = nullptr;
+  EXPECT_EQ(journal().size(), journalled);
+  EXPECT_EQ(Rib::Engine::instance().stateLines(), fresh);
+  EXPECT_TRUE(world.status->instanceStatus(1));
+}
+
 TEST_F(RootTest, MissingInputOnRerunKeepsBothStateMachines) {
   world.mountAll(*root);
   auto sm = root->ospfConfigSm();
@@ -220,6 +243,30 @@ TEST_F(RootTest, ClearBridgeFollowsBothClearNodes) {
   req->clearRequestIs(Zel::String8("b"), Routing::Ospf::ClearRequest{});
   EXPECT_EQ(count("void Korvel::OspfClearSm::handleRequest(Zel::String) with key b"), 0);
   EXPECT_EQ(count("void Korvel::Root::handleClearSm()"), 4);
+}
+
+// A new response node makes a new bridge, which starts from empty
+// collections again; the bridge it replaces hears nothing more.
+TEST_F(RootTest, ReplacedClearBridgeStartsAgainFromEmptyCollections) {
+  auto req = Routing::Ospf::ClearRequestNode::ClearRequestNodeIs(Zel::Name("req"));
+  auto resp = Routing::Ospf::ClearResponseNode::ClearResponseNodeIs(Zel::Name("resp"));
+  auto resp2 = Routing::Ospf::ClearResponseNode::ClearResponseNodeIs(Zel::Name("resp2"));
+  root->clearRequestNodeIs(req);
+  root->clearResponseNodeIs(resp);
+  Zel::Ptr<Korvel::OspfClearSm> first = root->clearSm();
+  ASSERT_TRUE(first);
+  req->clearRequestIs(Zel::String8("a"), Routing::Ospf::ClearRequest{});
+  resp2->clearResponseIs(Zel::String8("stale"), Routing::Ospf::ClearResponse{});
+  root->clearResponseNodeIs(resp2);
+  ASSERT_TRUE(root->clearSm());
+  EXPECT_NE(root->clearSm(), first);
+  EXPECT_TRUE(first->zelMarkedForDeletion());
+  EXPECT_EQ(root->clearSm()->responseNode(), resp2);
+  EXPECT_EQ(req->clearRequestCount(), 0u);
+  EXPECT_EQ(resp2->clearResponseCount(), 0u);
+  traces.clear();
+  req->clearRequestIs(Zel::String8("b"), Routing::Ospf::ClearRequest{});
+  EXPECT_EQ(count("void Korvel::OspfClearSm::handleRequest(Zel::String) with key b"), 1);  // the new one only
 }
 
 TEST_F(RootTest, NotificationObjectSetterAndDeleterRunRegistrationOnlyOnChange) {
