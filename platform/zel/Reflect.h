@@ -63,7 +63,10 @@ struct TypeInfo {
     for (auto const& a : attrs) if (a.name == n) return &a;
     return nullptr;
   }
+  // Attributes without an id (0: extra operations of hand-written types)
+  // are reached by name only.
   AttrInfo const* attrById(AttributeId id) const {
+    if (id == 0) return nullptr;
     for (auto const& a : attrs) if (a.id == id) return &a;
     return nullptr;
   }
