@@ -128,6 +128,18 @@ void newAtPath(Context& ctx, Step const& s) {
   }
 }
 
+// A composite value may repeat the entry's key in its key field, but not
+// contradict it: the entry would then say one key and sit under another.
+void checkKeyField(Context& ctx, Place const& pl, std::string const& v, int line) {
+  std::string field = keyFieldOf(*pl.attr);
+  if (field.empty() || !isPresets(v)) return;
+  for (auto const& fv : Zel::parseFields(v)) {
+    if (fv.first != field) continue;
+    if (normalized(ctx, pl, "{" + field + "=" + fv.second + "}") != normalized(ctx, pl, "{" + field + "=" + pl.key + "}"))
+      throw ScenarioError{line, field + "=" + fv.second + " differs from the entry's key [" + pl.keyWritten + "]"};
+  }
+}
+
 }  // namespace
 
 void setChecked(Zel::AttrInfo const& a, int line, std::function<void()> const& set) {
@@ -164,7 +176,10 @@ void runSet(Context& ctx, Step const& s) {
       if (!pl.hasKey) throw ScenarioError{s.line, pl.text + " is a collection: name an entry with [KEY]"};
       if (ref) throw ScenarioError{s.line, a.name + " holds values, not entities"};
       if (!a.setValue) throw ScenarioError{s.line, pl.text + " cannot be set"};
-      setChecked(a, s.line, [&] { a.setValue(o, pl.key, withKeyField(a, pl.key, v)); });
+      setChecked(a, s.line, [&] {
+        checkKeyField(ctx, pl, v, s.line);
+        a.setValue(o, pl.key, withKeyField(a, pl.key, v));
+      });
       return;
     case Zel::AttrKind::Ref:
       if (pl.hasKey) throw ScenarioError{s.line, a.name + " is not a collection, so it takes no [KEY]"};
