@@ -107,7 +107,12 @@ void newAtPath(Context& ctx, Step const& s) {
     Zel::TypeInfo const* t = typeNamed(typeName.empty() ? a.valueType : typeName, s.line);
     if (!a.putEntry) throw ScenarioError{s.line, pl.text + " cannot be written"};
     std::string key = createKey(pl.keyWritten);
-    auto e = t->keyFields.empty() ? t->create(Zel::unquoted(key), "") : t->create(Zel::unquoted(key), key);
+    Zel::Ptr<Zel::PtrInterface> e;
+    try {
+      e = t->keyFields.empty() ? t->create(Zel::unquoted(key), "") : t->create(Zel::unquoted(key), key);
+    } catch (Zel::ParseError const& x) {
+      throw ScenarioError{s.line, "bad key [" + pl.keyWritten + "] of " + t->name + ": " + x.what()};
+    }
     if (!e) throw ScenarioError{s.line, "type " + t->name + " made no entity"};
     if (!presets.empty()) applyPresets(ctx, e, presets, s.line);
     a.putEntry(*pl.owner, pl.key, e);
