@@ -112,6 +112,48 @@ Zel::AttrInfo const* soleCollection(Zel::TypeInfo const* t) {
   return found;
 }
 
+// The declared entity type of what a Ref or a Coll entry holds; null for
+// a directory's entries, which may be of any type.
+Zel::TypeInfo const* heldType(Zel::AttrInfo const& a) {
+  return a.anyType ? nullptr : Zel::typeLookup(a.valueType);
+}
+
+// The rest of a path past an absent entity is checked against the declared
+// types, so that a misspelt attribute is not taken for an absent one.
+void checkNames(std::vector<PathSeg> const& segs, size_t i, Zel::TypeInfo const* t, int line) {
+  while (t && i < segs.size()) {
+    std::string here = joinPath(segs, i);
+    Zel::AttrInfo const* a = nullptr;
+    if (segs[i].key) {
+      a = soleCollection(t);
+      if (!a) throw ScenarioError{line, here + " (" + t->name + ") is not a directory; name the collection: " + here + ".ATTRIBUTE[KEY]"};
+    } else {
+      a = t->attr(segs[i].text);
+      if (!a) throw ScenarioError{line, t->name + " has no attribute " + segs[i].text + " (at " + joinPath(segs, i + 1) + ")"};
+      ++i;
+    }
+    if (i == segs.size()) return;
+    std::string at = joinPath(segs, i);
+    if (segs[i].key) {
+      if (a->kind != Zel::AttrKind::Coll && a->kind != Zel::AttrKind::Map)
+        throw ScenarioError{line, at + " is not a collection, so it takes no [KEY]"};
+      ++i;
+      if (i == segs.size()) return;
+      if (a->kind == Zel::AttrKind::Map)
+        throw ScenarioError{line, at + " holds values, not entities, so " + joinPath(segs, i) + " has no attributes"};
+      t = heldType(*a);
+      continue;
+    }
+    switch (a->kind) {
+      case Zel::AttrKind::Ref: t = heldType(*a); break;
+      case Zel::AttrKind::Coll:
+      case Zel::AttrKind::Map: throw ScenarioError{line, at + " is a collection: name an entry with [KEY]"};
+      case Zel::AttrKind::Op: throw ScenarioError{line, at + " is an operation, so it has no attributes"};
+      default: throw ScenarioError{line, at + " is a value, so it has no attributes"};
+    }
+  }
+}
+
 }  // namespace
 
 Place resolve(Context& ctx, std::string const& path, int line) {
@@ -133,12 +175,13 @@ Place resolve(Context& ctx, std::string const& path, int line) {
     return pl;
   }
   size_t i = 1;
+  Zel::TypeInfo const* declared = nullptr;  // what cur was declared to hold
   while (i < segs.size()) {
     std::string here = joinPath(segs, i);
     if (!cur) {
       pl.missing = true;
       pl.missingAt = here;
-      // The rest is still checked for form, not for meaning.
+      checkNames(segs, i, declared, line);
       return pl;
     }
     Zel::TypeInfo const* t = inspect(cur.ptr(), here, line);
@@ -185,12 +228,14 @@ Place resolve(Context& ctx, std::string const& path, int line) {
         throw ScenarioError{line, at + " holds values, not entities, so " + joinPath(segs, i) + " has no attributes"};
       if (!a->getEntry) throw ScenarioError{line, at + " cannot be read"};
       cur = a->getEntry(*cur, k);
+      declared = heldType(*a);
       continue;
     }
     switch (a->kind) {
       case Zel::AttrKind::Ref:
         if (!a->getRef) throw ScenarioError{line, at + " cannot be read"};
         cur = a->getRef(*cur);
+        declared = heldType(*a);
         break;
       case Zel::AttrKind::Coll:
       case Zel::AttrKind::Map:

@@ -107,7 +107,12 @@ void newAtPath(Context& ctx, Step const& s) {
     Zel::TypeInfo const* t = typeNamed(typeName.empty() ? a.valueType : typeName, s.line);
     if (!a.putEntry) throw ScenarioError{s.line, pl.text + " cannot be written"};
     std::string key = createKey(pl.keyWritten);
-    auto e = t->keyFields.empty() ? t->create(Zel::unquoted(key), "") : t->create(Zel::unquoted(key), key);
+    Zel::Ptr<Zel::PtrInterface> e;
+    try {
+      e = t->keyFields.empty() ? t->create(Zel::unquoted(key), "") : t->create(Zel::unquoted(key), key);
+    } catch (Zel::ParseError const& x) {
+      throw ScenarioError{s.line, "bad key [" + pl.keyWritten + "] of " + t->name + ": " + x.what()};
+    }
     if (!e) throw ScenarioError{s.line, "type " + t->name + " made no entity"};
     if (!presets.empty()) applyPresets(ctx, e, presets, s.line);
     a.putEntry(*pl.owner, pl.key, e);
@@ -125,6 +130,18 @@ void newAtPath(Context& ctx, Step const& s) {
   } else {
     throw ScenarioError{s.line, "new PATH makes an entry of a collection of entities, or the entity an attribute holds; " +
                                     pl.text + " is neither"};
+  }
+}
+
+// A composite value may repeat the entry's key in its key field, but not
+// contradict it: the entry would then say one key and sit under another.
+void checkKeyField(Context& ctx, Place const& pl, std::string const& v, int line) {
+  std::string field = keyFieldOf(*pl.attr);
+  if (field.empty() || !isPresets(v)) return;
+  for (auto const& fv : Zel::parseFields(v)) {
+    if (fv.first != field) continue;
+    if (normalized(ctx, pl, "{" + field + "=" + fv.second + "}") != normalized(ctx, pl, "{" + field + "=" + pl.key + "}"))
+      throw ScenarioError{line, field + "=" + fv.second + " differs from the entry's key [" + pl.keyWritten + "]"};
   }
 }
 
@@ -164,7 +181,10 @@ void runSet(Context& ctx, Step const& s) {
       if (!pl.hasKey) throw ScenarioError{s.line, pl.text + " is a collection: name an entry with [KEY]"};
       if (ref) throw ScenarioError{s.line, a.name + " holds values, not entities"};
       if (!a.setValue) throw ScenarioError{s.line, pl.text + " cannot be set"};
-      setChecked(a, s.line, [&] { a.setValue(o, pl.key, withKeyField(a, pl.key, v)); });
+      setChecked(a, s.line, [&] {
+        checkKeyField(ctx, pl, v, s.line);
+        a.setValue(o, pl.key, withKeyField(a, pl.key, v));
+      });
       return;
     case Zel::AttrKind::Ref:
       if (pl.hasKey) throw ScenarioError{s.line, a.name + " is not a collection, so it takes no [KEY]"};

@@ -53,18 +53,22 @@ std::string valueAt(Context const& ctx, Place const& pl, int line, bool& present
   return "";
 }
 
+std::string keyFieldOf(Zel::AttrInfo const& a) {
+  Zel::StructInfo const* s = structNamed(a.valueType);
+  if (!s) return "";
+  for (auto const& f : s->fields)
+    if (f.kind == a.keyType) return f.name;
+  return "";
+}
+
 std::string withKeyField(Zel::AttrInfo const& a, std::string const& key, std::string const& value) {
   if (value.empty() || value.front() != '{') return value;
-  Zel::StructInfo const* s = structNamed(a.valueType);
-  if (!s) return value;
-  for (auto const& f : s->fields) {
-    if (f.kind != a.keyType) continue;
-    for (auto const& fv : Zel::parseFields(value))
-      if (fv.first == f.name) return value;
-    std::string inner = value.substr(1, value.size() - 2);
-    return "{" + f.name + "=" + key + (Zel::splitWords(inner).empty() ? "" : " " + inner) + "}";
-  }
-  return value;
+  std::string field = keyFieldOf(a);
+  if (field.empty()) return value;
+  for (auto const& fv : Zel::parseFields(value))
+    if (fv.first == field) return value;
+  std::string inner = value.substr(1, value.size() - 2);
+  return "{" + field + "=" + key + (Zel::splitWords(inner).empty() ? "" : " " + inner) + "}";
 }
 
 namespace {

@@ -15,6 +15,9 @@ std::string valueAt(Context const& ctx, Place const& pl, int line, bool& present
 // A composite value for a collection of values may leave out the field
 // that is the collection's key: it is filled in from the key.
 std::string withKeyField(Zel::AttrInfo const& a, std::string const& key, std::string const& value);
+// The field of a collection's composite value that repeats the entry's key,
+// or "" when the value has none.
+std::string keyFieldOf(Zel::AttrInfo const& a);
 
 // The expected text of a Scalar or Map entry in the form valueText gives,
 // through the kind's own parser. Throws Zel::ParseError for a bad value.

@@ -1,5 +1,6 @@
 // The recording engine: journal lines and committed state.
 #include <gtest/gtest.h>
+#include <functional>
 #include "rib/Engine.h"
 #include "rib/RouteMap.h"
 
@@ -91,6 +92,98 @@ TEST_F(EngineJournalTest, SecretsAreMaskedInJournalAndState) {
   Rib::VumCommit::doCommit();
   EXPECT_EQ(lines()[0], "exec TestAuthKey [0x814=\"et1\"] set 2=\"***\"/\"***\"");
   EXPECT_EQ(state()[0], "[0x814=\"et1\"] 2=\"***\"");
+}
+
+// Each way of building an operation, with its journal line and the object
+// its commit leaves in the engine.
+struct FormCase {
+  char const* what;
+  std::function<Rib::VumOp::Ptr()> build;
+  char const* line;
+  char const* state;
+};
+
+TEST_F(EngineJournalTest, EachPathValueAndListFormHasItsJournalAndStateText) {
+  auto pathOf = [](std::function<void(Rib::VumTagArray&)> f) {
+    auto p = Rib::VumTagArray::VumTagArrayIs();
+    f(*p);
+    return p;
+  };
+  auto withList = [](char const* name, Zel::Ptr<Rib::VumTagArray> const& path,
+                     std::function<void(Rib::VumValueTagArray&)> f) {
+    auto l = Rib::VumValueTagArray::VumValueTagArrayIs();
+    f(*l);
+    auto op = Rib::VumOp::VumOpIs(Zel::Name(name), path);
+    op->valueIs(l);
+    return op;
+  };
+  Brelt::Prefix p8(Brelt::IpAddr("10.0.0.0"), 8);
+  std::vector<FormCase> cases = {
+      {"empty path, no values", [&] { return Rib::VumOp::VumOpIs(Zel::Name("Root"), pathOf([](auto&) {})); },
+       "exec Root []", "[]"},
+      {"prefix and string keys, string and address sets",
+       [&] {
+         auto op = Rib::VumOp::VumOpIs(Zel::Name("Network"), pathOf([&](auto& p) {
+                                         p.doPushPath(0x800);
+                                         p.doPushPrefix(0x80d, p8);
+                                         p.doPushString(0x814, Zel::String8(""));
+                                       }));
+         op->doSetString(1, Zel::String8("et1"), Zel::String8(""));
+         op->doSetIpAddr(28, Brelt::IpAddr("1.2.3.4"), Brelt::IpAddr("0.0.0.0"));
+         return op;
+       },
+       "exec Network [0x800 0x80d=10.0.0.0/8 0x814=\"\"] set 1=\"et1\"/\"\" 28=1.2.3.4/0.0.0.0",
+       "[0x800 0x80d=10.0.0.0/8 0x814=\"\"] 1=\"et1\" 28=1.2.3.4"},
+      {"prefix push: address and length",
+       [&] { return withList("P", pathOf([](auto& p) { p.doPushPath(1); }), [&](auto& l) { l.doPushPrefix(1, 2, p8); }); },
+       "exec P [0x1] list 1+2=prefix(10.0.0.0/8)", "[0x1] 1=10.0.0.0 2=8"},
+      {"length push",
+       [&] { return withList("L", pathOf([](auto& p) { p.doPushPath(2); }), [&](auto& l) { l.doPushPrefixLen(0, 2, p8); }); },
+       "exec L [0x2] list 0+2=len(10.0.0.0/8)", "[0x2] 0=10.0.0.0 2=8"},
+      {"string and address entries",
+       [&] {
+         return withList("S", pathOf([](auto& p) { p.doPushPath(3); }), [&](auto& l) {
+           l.doPushString(1, Zel::String8("RM"));
+           l.doPushIpAddr(2, Brelt::IpAddr("10.0.0.0"));
+         });
+       },
+       "exec S [0x3] list 1=\"RM\" 2=10.0.0.0", "[0x3] 1=\"RM\" 2=10.0.0.0"},
+      {"the authentication key text is masked without being registered",
+       [&] {
+         return withList("Md5Auth", pathOf([](auto& p) { p.doPushU32(0x816, 1); }), [&](auto& l) {
+           l.doPushU32(2, 1);
+           l.doPushString(3, Zel::String8("k3y-text"));
+         });
+       },
+       "exec Md5Auth [0x816=1] list 2=1 3=\"***\"", "[0x816=1] 2=1 3=\"***\""},
+  };
+  for (auto const& c : cases) {
+    SCOPED_TRACE(c.what);
+    Rib::Engine::instance().reset();
+    c.build()->doExecute();
+    Rib::VumCommit::doCommit();
+    EXPECT_EQ(lines(), (std::vector<std::string>{c.line, "commit"}));
+    EXPECT_EQ(state(), (std::vector<std::string>{c.state}));
+  }
+}
+
+TEST_F(EngineJournalTest, StateListsObjectsByPathTextAndDeletionTakesOnlyItsSubtree) {
+  auto make = [](std::vector<U32> keys) {
+    auto p = Rib::VumTagArray::VumTagArrayIs();
+    p->doPushPath(0x800);
+    for (U32 k : keys) p->doPushU32(0x801, k);
+    return p;
+  };
+  for (auto keys : std::vector<std::vector<U32>>{{2}, {10}, {1}, {1, 5}, {}})
+    Rib::VumOp::VumOpIs(Zel::Name("Instance"), make(keys))->doExecute();
+  auto del = Rib::VumOp::VumOpIs(Zel::Name("Instance"), make({1}));
+  del->deletionIs(true);
+  del->doExecute();
+  // Nothing is applied until a commit, and an operation commit applies all.
+  EXPECT_TRUE(state().empty());
+  del->doCommit();
+  EXPECT_EQ(lines().back(), "op-commit Instance [0x800 0x801=1]");
+  EXPECT_EQ(state(), (std::vector<std::string>{"[0x800 0x801=10]", "[0x800 0x801=2]", "[0x800]"}));
 }
 
 int answered = 0;

@@ -85,7 +85,9 @@ class Engine {
   Listener listener_;
   std::vector<Pending> pending_;
   std::map<std::string, Object> state_;
-  std::set<std::pair<std::string, U32>> secrets_;
+  // The key text of "Md5Auth" (simple and MD5 keys alike) is a secret from
+  // the start, so no caller has to remember to register it.
+  std::set<std::pair<std::string, U32>> secrets_ = {{"Md5Auth", 3}};
   std::vector<Request> requests_;
   std::map<U32, vum_dput_cb_t> callbacks_;
   std::vector<EngineNotifieeRecord*> records_;

@@ -117,13 +117,20 @@ static std::string const& numberText(std::string const& t) {
   return t;
 }
 
+// Decimal, or hexadecimal after 0x. A leading zero is not octal: "010" is
+// ten, as anyone writing a scenario reads it.
+static int numberBase(std::string const& t) {
+  size_t i = !t.empty() && (t[0] == '-' || t[0] == '+') ? 1 : 0;
+  return t.size() > i + 1 && t[i] == '0' && (t[i + 1] == 'x' || t[i + 1] == 'X') ? 16 : 10;
+}
+
 template <class T>
 static void parseUnsigned(std::string const& t, T& v) {
   numberText(t);
   if (t[0] == '-' || t[0] == '+') throw ParseError("not an unsigned number: " + t);
   char* end = nullptr;
   errno = 0;
-  unsigned long long x = std::strtoull(t.c_str(), &end, 0);
+  unsigned long long x = std::strtoull(t.c_str(), &end, numberBase(t));
   if (*end || errno == ERANGE || x > std::numeric_limits<T>::max())
     throw ParseError("not an unsigned number in range: " + t);
   v = static_cast<T>(x);
@@ -133,7 +140,7 @@ static void parseSigned(std::string const& t, T& v) {
   numberText(t);
   char* end = nullptr;
   errno = 0;
-  long long x = std::strtoll(t.c_str(), &end, 0);
+  long long x = std::strtoll(t.c_str(), &end, numberBase(t));
   if (*end || errno == ERANGE || x > std::numeric_limits<T>::max() || x < std::numeric_limits<T>::min())
     throw ParseError("not a number in range: " + t);
   v = static_cast<T>(x);
