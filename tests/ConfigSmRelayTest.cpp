@@ -117,6 +117,12 @@ TEST_F(ConfigSmRelayTest, ARemovedRelayEntryRetiresItsReactorAndNothingElse) {
   EXPECT_FALSE(traced(enable(" change to 1 for red")));
   EXPECT_FALSE(traced(vrfIntf(" for red")));
   EXPECT_TRUE(takeOps().empty());
+  // A relay for the VRF built again, disabled, takes the instance away.
+  relay("red", false);
+  EXPECT_TRUE(traced(enable(" deactivating instance 2"), 7));
+  EXPECT_EQ(sm->vreEngineReady(2), nullptr);
+  EXPECT_EQ(sm->instanceConfig(2), nullptr);
+  EXPECT_TRUE(takeOps().empty());
 }
 
 TEST_F(ConfigSmRelayTest, AReplacedRelayEntityIsEvaluatedAndAnUnchangedOneIsNot) {
