@@ -49,6 +49,33 @@ TEST_F(ConfigSmConstructionTest, StepsRunInTheirOrderAndReadinessComesLast) {
   EXPECT_GT(first, traceIndex("void Korvel::OspfConfigSm::handleInitialized()"));
 }
 
+TEST_F(ConfigSmConstructionTest, ADefaultVrfInstanceIsEnabledOnlyByTheReadinessSweeps) {
+  routingConfig->routingIs(true);
+  auto e = instance(1, "default");
+  e->enableIs(true);
+  readyStatus("default");
+  readyConfig("default");
+  build();
+  auto lines = journal();
+  auto at = [&](std::string const& prefix) {
+    for (size_t i = 0; i < lines.size(); ++i)
+      if (lines[i].rfind(prefix, 0) == 0) return int(i);
+    return -1;
+  };
+  int create = at("exec Instance [0x800 0x801=1]");
+  int enable = at("exec Enable [0x800 0x801=1]");
+  ASSERT_GE(create, 0);
+  ASSERT_GT(enable, create);
+  EXPECT_EQ(sm->instanceConfigReactor(1)->localEnable(), true);
+  // Its first enabling, at its construction, found the readiness mirrors empty.
+  EXPECT_TRUE(tracedInOrder({"void Korvel::OspfConfigSm::ZelInstanceConfig::handleNew() for 1",
+                             "bool Korvel::OspfConfigSm::isRibReadyInitialized(Zel::Name)zelRibReadyVrfStatus not "
+                             "available for vrf default",
+                             "void Korvel::OspfConfigSm::handleInitialized()",
+                             "bool Korvel::OspfConfigSm::isRibReadyInitialized(Zel::Name)RibReady initialized for vrf "
+                             "default"}));
+}
+
 TEST_F(ConfigSmConstructionTest, ReleasingDeletesEveryEngineInstanceOnceAndOnlyReachableOnes) {
   instance(1, "default");
   instance(2, "red");

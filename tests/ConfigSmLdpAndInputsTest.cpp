@@ -107,6 +107,64 @@ TEST_F(ConfigSmLdpAndInputsTest, IpInterfaceStatusesAreMirroredAndFollowed) {
   EXPECT_NE(sm->ipIntfStatus(Brelt::IntfId("Ethernet2")), nullptr);
 }
 
+TEST_F(ConfigSmLdpAndInputsTest, ReBindingTheIpStatusAddsTheNewInterfacesAndDropsTheMissingOnes) {
+  auto kept = ipStatus->ipIntfStatusIs(Brelt::IntfId("Ethernet1"));
+  ipStatus->ipIntfStatusIs(Brelt::IntfId("Ethernet2"));
+  build();
+  auto other = Ip::Status::StatusIs("other");
+  other->ipIntfStatusIs(kept);
+  other->ipIntfStatusIs(Brelt::IntfId("Ethernet3"));
+  sm->ipStatusIs(other);
+  EXPECT_EQ(sm->ipStatus(), other);
+  EXPECT_EQ(sm->ipIntfStatus(Brelt::IntfId("Ethernet1")), kept);
+  EXPECT_EQ(sm->ipIntfStatus(Brelt::IntfId("Ethernet2")), nullptr);
+  EXPECT_NE(sm->ipIntfStatus(Brelt::IntfId("Ethernet3")), nullptr);
+  EXPECT_TRUE(traced("void Korvel::OspfConfigSm::ZelIpIntfStatus::handleDel() for Ethernet2 vrf: "));
+  EXPECT_FALSE(traced("void Korvel::OspfConfigSm::ZelIpIntfStatus::handleDel() for Ethernet1 vrf: "));
+}
+
+TEST_F(ConfigSmLdpAndInputsTest, AnIpStatusGivenAfterConstructionIsMirroredAtOnce) {
+  ipStatus->ipIntfStatusIs(Brelt::IntfId("Ethernet1"));
+  sm = OspfConfigSm::OspfConfigSmIs(status, shutdown, config, nullptr, routingConfig, hwStatus, routingVrfs, rrc, rsd,
+                                    kernel, vrfs, relays);
+  EXPECT_EQ(sm->ipStatus(), nullptr);
+  EXPECT_EQ(sm->ipIntfStatus(Brelt::IntfId("Ethernet1")), nullptr);
+  sm->ipStatusIs(ipStatus);
+  EXPECT_NE(sm->ipIntfStatus(Brelt::IntfId("Ethernet1")), nullptr);
+  // And it is followed from then on.
+  ipStatus->ipIntfStatusIs(Brelt::IntfId("Ethernet2"));
+  EXPECT_NE(sm->ipIntfStatus(Brelt::IntfId("Ethernet2")), nullptr);
+}
+
+TEST_F(ConfigSmLdpAndInputsTest, AnInstanceThatBecomesReachableFetchesItsVrfsEntryItself) {
+  instance(5, "v4");
+  auto v4 = ldpVrf("v4");
+  build();
+  sm->ldpConfigCollIs(ldp);
+  EXPECT_EQ(sm->instanceConfigReactor(5), nullptr);
+  relay("v4", true);
+  ASSERT_NE(sm->instanceConfigReactor(5), nullptr);
+  EXPECT_EQ(handed(5), v4);
+}
+
+TEST_F(ConfigSmLdpAndInputsTest, ReBindingToACollectionWithoutAVrfLeavesThatVrfsReactorsAlone) {
+  relay("v2", true);
+  instance(1, "v1");
+  relay("v1", true);
+  instance(2, "v2");
+  auto v1 = ldpVrf("v1");
+  ldpVrf("v2");
+  build();
+  sm->ldpConfigCollIs(ldp);
+  auto other = Ldp::LdpConfigColl::LdpConfigCollIs("other");
+  auto v2 = Ldp::Config::ConfigIs(L3::VrfName("v2"));
+  other->configIs(v2);
+  sm->ldpConfigCollIs(other);
+  EXPECT_EQ(sm->ldpConfigColl(), other);
+  EXPECT_EQ(handed(1), v1);
+  EXPECT_EQ(handed(2), v2);
+}
+
 TEST_F(ConfigSmLdpAndInputsTest, EnginePathPrefixes) {
   struct Case {
     std::string vrf, path;

@@ -173,6 +173,31 @@ TEST_F(ConfigSmReadinessTest, AStatusEntityLeavingTheDirectoryLeavesTheMirrorBef
                              std::string(kTest) + "zelRibReadyVrfStatus not available for vrf red"}));
 }
 
+TEST_F(ConfigSmReadinessTest, ReBindingTheStatusDirectoryEvaluatesItsNamesAndKeepsTheOldMembers) {
+  readyStatus("red");
+  readyConfig("red");
+  readyConfig("blue");
+  build();
+  traces.clear();
+  auto other = Zel::Dir::DirIs("other");
+  auto blue = TriskReady::VrfStatus::VrfStatusIs(Zel::Name("blue"));
+  blue->grestartReadyIs(true);
+  other->entityRefIs(Zel::Name("blue"), blue);
+  sm->ribReadyVrfStatusDirIs(other);
+  EXPECT_EQ(sm->ribReadyVrfStatusDir(), other);
+  EXPECT_TRUE(tracedInOrder({"void Korvel::OspfConfigSm::handleRibReadyVrfStatus()",
+                             "void Korvel::OspfConfigSm::handleRibReadyVrfStatus(Zel::Name)blue"}));
+  EXPECT_FALSE(traced("void Korvel::OspfConfigSm::handleRibReadyVrfStatus(Zel::Name)red"));
+  // The mirror was not re-synchronised: blue has no member yet, red keeps its own.
+  EXPECT_TRUE(traced(std::string(kTest) + "zelRibReadyVrfStatus not available for vrf blue"));
+  EXPECT_NE(sm->ribReadyVrfStatus(Zel::Name("red")), nullptr);
+  EXPECT_EQ(sm->ribReadyVrfStatus(Zel::Name("blue")), nullptr);
+  // Later entries of the new directory reach the mirror.
+  auto green = TriskReady::VrfStatus::VrfStatusIs(Zel::Name("green"));
+  other->entityRefIs(Zel::Name("green"), green);
+  EXPECT_EQ(sm->ribReadyVrfStatus(Zel::Name("green")), green);
+}
+
 TEST_F(ConfigSmReadinessTest, GracefulRestartInitInEitherDirectionEvaluatesTheVrf) {
   auto st = readyStatus("red");
   readyConfig("red");
