@@ -132,11 +132,29 @@ void OspfConfigSm::handleInitialized() {
   handleRibReadyVrfStatus();
 }
 
-Zel::TypeInfo const* OspfConfigSm::fwkType() const {
+Zel::TypeInfo const* OspfConfigSm::fwkType() const { return ospfConfigSmTypeInfo(); }
+
+Zel::TypeInfo const* ospfConfigSmTypeInfo() {
   static Zel::TypeInfo t = [] {
     Zel::TypeInfo x;
     x.name = "Korvel::OspfConfigSm";
     x.pluginType = true;
+    x.create = [](std::string const&, std::string const&) -> Zel::Ptr<Zel::PtrInterface> {
+      throw Zel::ParseError("Korvel::OspfConfigSm is created by the plug-in only");
+    };
+    // The per-instance reactors, so that their handlers can be run by name.
+    Zel::AttrInfo inst;
+    inst.name = "instanceConfig";
+    inst.kind = Zel::AttrKind::Coll;
+    inst.valueType = "Korvel::OspfConfigSm::ZelInstanceConfig";
+    inst.keyType = "U32";
+    inst.keys = [](Zel::PtrInterface const& e) {
+      return Zel::keyTexts(static_cast<OspfConfigSm const&>(e).instanceConfigKeys());
+    };
+    inst.getEntry = [](Zel::PtrInterface const& e, std::string const& k) -> Zel::Ptr<Zel::PtrInterface> {
+      return static_cast<OspfConfigSm const&>(e).instanceConfigReactor(Zel::parsed<U32>(k));
+    };
+    x.attrs.push_back(inst);
     Zel::AttrInfo init;
     init.name = "initialized";
     init.kind = Zel::AttrKind::Scalar;

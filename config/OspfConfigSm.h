@@ -301,6 +301,9 @@ class OspfConfigSm : public Zel::PtrInterface {
 // The VRF prefix of every engine path of a VRF: empty for "default".
 Zel::Ptr<Rib::VumTagArray> vumVrePath(L3::VrfName vrf);
 
+// The state machine's type, for the agent's tools.
+Zel::TypeInfo const* ospfConfigSmTypeInfo();
+
 enum : U32 {
   pathTagOspf = 0x800,
   pathTagVrfPrefix = 0x1f00,

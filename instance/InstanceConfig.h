@@ -234,6 +234,9 @@ class OspfConfigSm::ZelInstanceConfig::ZelNetworkArea : public Zel::PtrInterface
   Zel::Ptr<Routing::Ospf::AreaConfig const> areaConfig_;
 };
 
+// The instance reactor's type, for the agent's tools.
+Zel::TypeInfo const* instanceConfigTypeInfo();
+
 // Whether a VRF's engine can be reached: "default" always, another VRF while
 // its relay status entry exists and is enabled.
 bool vrfEngineReachable(OspfConfigSm const* sm, L3::VrfName const& vrf);

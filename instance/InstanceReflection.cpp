@@ -9,15 +9,6 @@ using Instance = OspfConfigSm::ZelInstanceConfig;
 
 namespace {
 
-Zel::AttrInfo scalar(char const* name, char const* kind, std::function<std::string(Instance const&)> get) {
-  Zel::AttrInfo a;
-  a.name = name;
-  a.kind = Zel::AttrKind::Scalar;
-  a.valueType = kind;
-  a.get = [get](Zel::PtrInterface const& p) { return get(static_cast<Instance const&>(p)); };
-  return a;
-}
-
 // What a handler needs before the agent's tools may run it. Inside the
 // plug-in its callers guarantee it; a tool may call at any moment.
 enum class Needs { Nothing, Initialized };
@@ -45,9 +36,14 @@ Zel::TypeInfo* makeType() {
   auto* t = new Zel::TypeInfo();
   t->name = "Korvel::OspfConfigSm::ZelInstanceConfig";
   t->pluginType = true;
-  t->attrs.push_back(scalar("instance", "U32", [](Instance const& r) { return Zel::valueText(r.instance()); }));
-  t->attrs.push_back(scalar("initialized", "Bool", [](Instance const& r) { return Zel::valueText(r.initialized()); }));
-  t->attrs.push_back(scalar("localEnable", "Bool", [](Instance const& r) { return Zel::valueText(r.localEnable()); }));
+  t->create = [](std::string const&, std::string const&) -> Zel::Ptr<Zel::PtrInterface> {
+    throw Zel::ParseError("Korvel::OspfConfigSm::ZelInstanceConfig is created by the plug-in only");
+  };
+  t->attrs.push_back(Zel::scalarAttr<Instance>("instance", 0, "U32", [](Instance const& r) { return r.instance(); }));
+  t->attrs.push_back(
+      Zel::scalarAttr<Instance>("initialized", 0, "Bool", [](Instance const& r) { return r.initialized(); }));
+  t->attrs.push_back(
+      Zel::scalarAttr<Instance>("localEnable", 0, "Bool", [](Instance const& r) { return r.localEnable(); }));
   using H = void (Instance::*)();
   struct Row {
     char const* name;
@@ -91,9 +87,11 @@ Zel::TypeInfo* makeType() {
 
 }  // namespace
 
-Zel::TypeInfo const* Instance::fwkType() const {
+Zel::TypeInfo const* instanceConfigTypeInfo() {
   static Zel::TypeInfo const* t = makeType();
   return t;
 }
+
+Zel::TypeInfo const* Instance::fwkType() const { return instanceConfigTypeInfo(); }
 
 }  // namespace Korvel

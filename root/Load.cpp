@@ -4,6 +4,8 @@
 // teardown traces, may log, and hands the trace tables to the engine's
 // tracing, so all of them must still exist. The trace handle is never
 // destroyed.
+#include "config/OspfConfigSm.h"
+#include "instance/InstanceConfig.h"
 #include "root/LogCatalog.h"
 #include "root/Reflection.h"
 #include "root/Root.h"
@@ -13,7 +15,8 @@ namespace Korvel {
 
 namespace {
 Zel::TypeInfo const* (*const typeInfos[])() = {
-    rootTypeInfo, ospfNotifieeTypeInfo, ospfMaxLsaSmCreatorTypeInfo, ospfMaxLsaSmTypeInfo, ospfClearSmTypeInfo,
+    rootTypeInfo,         ospfNotifieeTypeInfo, ospfMaxLsaSmCreatorTypeInfo, ospfMaxLsaSmTypeInfo,
+    ospfClearSmTypeInfo, ospfConfigSmTypeInfo, instanceConfigTypeInfo,
 };
 
 struct TypeRegistration {

@@ -95,6 +95,15 @@ Zel::Ptr<Zel::PtrInterface> noCreate(char const* type) {
   throw Zel::ParseError(std::string(type) + " is created by the plug-in only");
 }
 
+// The description of an object that only the plug-in creates.
+Zel::TypeInfo* internalType(char const* name) {
+  auto* ti = new Zel::TypeInfo();
+  ti->name = name;
+  ti->pluginType = true;
+  ti->create = [name](std::string const&, std::string const&) { return noCreate(name); };
+  return ti;
+}
+
 }  // namespace
 
 Zel::TypeInfo const* rootTypeInfo() {
@@ -218,10 +227,7 @@ Zel::TypeInfo const* Root::fwkType() const { return rootTypeInfo(); }
 
 Zel::TypeInfo const* ospfNotifieeTypeInfo() {
   static Zel::TypeInfo const* info = [] {
-    auto* ti = new Zel::TypeInfo();
-    ti->name = "Korvel::OspfNotifiee";
-    ti->pluginType = true;
-    ti->create = [](std::string const&, std::string const&) { return noCreate("Korvel::OspfNotifiee"); };
+    auto* ti = internalType("Korvel::OspfNotifiee");
     ti->attrs.push_back(op("doNotifyAdjacencyMaxLsa", 1, {"ospfInstance", "numLsa"},
                            [](Zel::PtrInterface& e, std::vector<Zel::OpArg> const& a) {
                              static_cast<OspfNotifiee&>(e).doNotifyAdjacencyMaxLsa(Zel::parsed<U32>(a[0].text),
@@ -244,10 +250,7 @@ Zel::TypeInfo const* OspfNotifiee::fwkType() const { return ospfNotifieeTypeInfo
 
 Zel::TypeInfo const* ospfMaxLsaSmCreatorTypeInfo() {
   static Zel::TypeInfo const* info = [] {
-    auto* ti = new Zel::TypeInfo();
-    ti->name = "Korvel::OspfMaxLsaSmCreator";
-    ti->pluginType = true;
-    ti->create = [](std::string const&, std::string const&) { return noCreate("Korvel::OspfMaxLsaSmCreator"); };
+    auto* ti = internalType("Korvel::OspfMaxLsaSmCreator");
     Zel::AttrInfo sm;
     sm.name = "maxLsaSm";
     sm.kind = Zel::AttrKind::Coll;
@@ -272,10 +275,7 @@ Zel::TypeInfo const* OspfMaxLsaSmCreator::fwkType() const { return ospfMaxLsaSmC
 
 Zel::TypeInfo const* ospfMaxLsaSmTypeInfo() {
   static Zel::TypeInfo const* info = [] {
-    auto* ti = new Zel::TypeInfo();
-    ti->name = "Korvel::OspfMaxLsaSm";
-    ti->pluginType = true;
-    ti->create = [](std::string const&, std::string const&) { return noCreate("Korvel::OspfMaxLsaSm"); };
+    auto* ti = internalType("Korvel::OspfMaxLsaSm");
     ti->attrs.push_back(
         Zel::scalarAttr<OspfMaxLsaSm>("instance", 1, "U32", [](OspfMaxLsaSm const& m) { return m.instance(); }));
     ti->attrs.push_back(
@@ -289,10 +289,7 @@ Zel::TypeInfo const* OspfMaxLsaSm::fwkType() const { return ospfMaxLsaSmTypeInfo
 
 Zel::TypeInfo const* ospfClearSmTypeInfo() {
   static Zel::TypeInfo const* info = [] {
-    auto* ti = new Zel::TypeInfo();
-    ti->name = "Korvel::OspfClearSm";
-    ti->pluginType = true;
-    ti->create = [](std::string const&, std::string const&) { return noCreate("Korvel::OspfClearSm"); };
+    auto* ti = internalType("Korvel::OspfClearSm");
     ti->attrs.push_back(Zel::refAttr<OspfClearSm>("requestNode", 2, "Routing::Ospf::ClearRequestNode",
                                                   [](OspfClearSm const& c) { return c.requestNode(); }));
     ti->attrs.push_back(Zel::refAttr<OspfClearSm>("responseNode", 3, "Routing::Ospf::ClearResponseNode",
