@@ -281,3 +281,21 @@ TEST(FrameworkTest, DirectoryHoldsAnyEntityAndTellsMirrorThenEvaluation) {
 }
 
 }  // namespace
+
+namespace {
+// The last-reference hook may hold the object for a moment; it still runs
+// once and the object is freed once.
+TEST(FrameworkTest, LastReferenceHookRunsOnceEvenIfItHoldsTheObject) {
+  static int hooks = 0, freed = 0;
+  struct Obj : Zel::PtrInterface {
+    void zeroReferencesIs(bool) override {
+      ++hooks;
+      Zel::Ptr<Obj> again(this);
+    }
+    ~Obj() override { ++freed; }
+  };
+  { Zel::Ptr<Obj> o = new Obj(); }
+  EXPECT_EQ(hooks, 1);
+  EXPECT_EQ(freed, 1);
+}
+}  // namespace

@@ -19,6 +19,9 @@ class PtrInterface {
   void newRef() const { ++ref_; }
   void delRef() const {
     if (--ref_ == 0 || ref_ == kMark) {
+      // The hook may take and drop references of its own; the object stays
+      // alive until it returns and is freed once.
+      ++ref_;
       const_cast<PtrInterface*>(this)->zeroReferencesIs(true);
       delete this;
     }
