@@ -53,13 +53,7 @@ std::string valueAt(Context const& ctx, Place const& pl, int line, bool& present
   return "";
 }
 
-std::string keyFieldOf(Zel::AttrInfo const& a) {
-  Zel::StructInfo const* s = structNamed(a.valueType);
-  if (!s) return "";
-  for (auto const& f : s->fields)
-    if (f.kind == a.keyType) return f.name;
-  return "";
-}
+std::string keyFieldOf(Zel::AttrInfo const& a) { return a.keyField; }
 
 std::string withKeyField(Zel::AttrInfo const& a, std::string const& key, std::string const& value) {
   if (value.empty() || value.front() != '{') return value;

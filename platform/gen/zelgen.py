@@ -25,6 +25,7 @@ class Attr:
     def __init__(self, kind, name, vtype, ktype=None, default=None, line=0, op=None):
         self.kind, self.name, self.vtype, self.ktype = kind, name, vtype, ktype
         self.default, self.line, self.op = default, line, op
+        self.keyField = None
 
 
 class Type:
@@ -81,6 +82,11 @@ def parse(files):
                 t.attrs.append(Attr('ref', w[2], w[1], line=where))
             elif w[0] in ('coll', 'map', 'refs') and len(w) == 5 and w[3] == '->':
                 t.attrs.append(Attr(w[0], w[1], w[4], ktype=w[2], line=where))
+            elif w[0] == 'map' and len(w) == 7 and w[3] == '->' and w[5] == 'key':
+                # a value map whose value struct repeats the key in one field
+                a = Attr('map', w[1], w[4], ktype=w[2], line=where)
+                a.keyField = w[6]
+                t.attrs.append(a)
             elif w[0] == 'op':
                 m = re.match(r'op\s+(\S+)\s+(\w+)\((.*)\)\s*(const)?$', line)
                 if not m:
@@ -130,6 +136,10 @@ class Gen:
                 elif a.kind == 'map':
                     self.cpp(a.ktype, a.line)
                     self.cpp(a.vtype, a.line)
+                    if a.keyField:
+                        fields = {f[1]: f[0] for f in self.structs.get(a.vtype, [])}
+                        if self.base_kind(fields.get(a.keyField, '')) != self.base_kind(a.ktype):
+                            raise Fail('%s: %s has no field %s of kind %s' % (a.line, a.vtype, a.keyField, a.ktype))
                 elif a.kind == 'refs':
                     self.cpp(a.ktype, a.line)
                     self.entity(a.vtype, a.line)
@@ -606,6 +616,8 @@ class Gen:
             elif a.kind == 'map':
                 k, v = self.cpp(a.ktype), self.cpp(a.vtype)
                 o.append('      a.kind = Zel::AttrKind::Map;')
+                if a.keyField:
+                    o.append('      a.keyField = "%s";' % a.keyField)
                 o.append('      a.keyType = "%s";' % a.ktype)
                 o.append('      a.keys = [](Zel::PtrInterface const& e) { return Zel::keyTexts(static_cast<%s const&>(e).%sKeys()); };' % (T, n))
                 o.append('      a.hasValue = [](Zel::PtrInterface const& e, std::string const& k) { return static_cast<%s const&>(e).%sHas(Zel::parsed<%s>(k)); };' % (T, n, k))

@@ -25,6 +25,7 @@ struct AttrInfo {
   AttributeId id = 0;
   std::string valueType;  // value kind, or the entity type of a Ref/Coll
   std::string keyType;    // Coll/Map
+  std::string keyField;   // Map: the value's field that repeats the key, if any
   bool anyType = false;   // a Coll whose entries may be of any entity type
   // Scalar and Map values as text.
   std::function<std::string(PtrInterface const&)> get;
