@@ -72,12 +72,6 @@ void OspfClearSm::handleRequest() {
   if (responseNode_) responseNode_->clearResponseDelAll();
 }
 
-// Sending a request to the engine and writing its answer come with the
-// clear handling itself; the bridge already follows the request keys.
-void OspfClearSm::handleRequest(Zel::String8 const& key) {
-  KORVEL_TRACE(8, "void Korvel::OspfClearSm::handleRequest(Zel::String)" << " with key " << key);
-}
-
 OspfClearSm::ZelRequestNode::ZelRequestNode(Zel::Ptr<Routing::Ospf::ClearRequestNode> const& node, OspfClearSm* sm,
                                             Zel::Ptr<Zel::ActivityConfig> const& activity)
     : ospfClearSm_(sm) {

@@ -1,6 +1,7 @@
 // The clear bridge: turns clear requests into engine queries and writes the
 // engine's answers as clear responses under the request's key.
 #pragma once
+#include "rib/Vum.h"
 #include "types/Entities.h"
 #include "zel/Zel.h"
 
@@ -28,6 +29,7 @@ class OspfClearSm : public Zel::PtrInterface {
   void dgetRequestIdIs(U16 h) { dgetRequestId_ = h; }
   U16 dgetRequestIdInc(U16 by) { return dgetRequestId_ = U16(dgetRequestId_ + by); }
   Zel::String8 requestId(U16 handle) const;
+  bool requestIdHas(U16 handle) const { return requestId_.contains(handle); }
   size_t requestIdCount() const { return requestId_.size(); }
   void requestIdIs(U16 handle, Zel::String8 const& key);
   Zel::String8 requestIdDel(U16 handle);
@@ -70,6 +72,9 @@ class OspfClearSm : public Zel::PtrInterface {
   };
 
  private:
+  void sendRequest(U16 handle, Routing::Ospf::ClearRequest const& request,
+                   Zel::Ptr<Rib::VumValueTagArray> const& values);
+
   OspfClearSm(Zel::Ptr<Zel::ActivityConfig> const& activity,
               Zel::Ptr<Routing::Ospf::ClearRequestNode> const& requestNode,
               Zel::Ptr<Routing::Ospf::ClearResponseNode> const& responseNode);
@@ -81,5 +86,10 @@ class OspfClearSm : public Zel::PtrInterface {
   U16 dgetRequestId_ = 0;
   bool notificationActive_ = false;
 };
+
+// The engine's answer to a clear request: writes the response under the key
+// the request was sent for. Registered with every request the bridge sends.
+int ospfClearCallback(void* task, U16 handle, vum_value_tag_array_t* path, vum_value_tag_array_t* values,
+                      int status, int last);
 
 }  // namespace Korvel

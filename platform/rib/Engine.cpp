@@ -168,6 +168,7 @@ void Engine::reset() {
   pending_.clear();
   state_.clear();
   requests_.clear();
+  refuseRequests_ = false;
   callbacks_.clear();
   records_.clear();
   numLsa_.clear();

@@ -42,6 +42,10 @@ class Engine {
     vum_dget_cb_t cb;
   };
   void requestAdd(Request r) { requests_.push_back(r); }
+  // While set, data-get requests are journalled with " refused" and not
+  // kept: vum_dget returns an error, vum_dget_relay a non-zero result.
+  void refuseRequestsIs(bool r) { refuseRequests_ = r; }
+  bool refuseRequests() const { return refuseRequests_; }
   Request const* request(U16 handle) const;
   std::vector<Request> const& requests() const { return requests_; }
   // Delivers an answer; false when no request has that handle.
@@ -89,6 +93,7 @@ class Engine {
   // the start, so no caller has to remember to register it.
   std::set<std::pair<std::string, U32>> secrets_ = {{"Md5Auth", 3}};
   std::vector<Request> requests_;
+  bool refuseRequests_ = false;
   std::map<U32, vum_dput_cb_t> callbacks_;
   std::vector<EngineNotifieeRecord*> records_;
   std::map<U32, U32> numLsa_;

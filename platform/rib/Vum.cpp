@@ -203,8 +203,14 @@ void* fwk_task = reinterpret_cast<void*>(0x7a5c);
 
 void* vum_dget(void*, int, U16 handle, U32 id, vum_value_tag_array_t* request, vum_dget_cb_t cb, int, int) {
   auto& e = Rib::Engine::instance();
-  e.journal("dget " + std::to_string(id) + " handle=" + std::to_string(handle) + " " +
-            vumValueTagArrayText(request));
+  std::string line = "dget " + std::to_string(id) + " handle=" + std::to_string(handle) + " " +
+                     vumValueTagArrayText(request);
+  if (e.refuseRequests()) {
+    e.journal(line + " refused");
+    static char error[] = "request refused";
+    return error;
+  }
+  e.journal(line);
   e.requestAdd(Rib::Engine::Request{handle, id, "", cb});
   return nullptr;
 }
@@ -213,8 +219,13 @@ int vum_dget_relay(int, int, U16 handle, U32 id, vum_value_tag_array_t* request,
                    char const* vrf) {
   auto& e = Rib::Engine::instance();
   std::string v = vrf ? vrf : "";
-  e.journal("dget-relay " + v + " " + std::to_string(id) + " handle=" + std::to_string(handle) + " " +
-            vumValueTagArrayText(request));
+  std::string line = "dget-relay " + v + " " + std::to_string(id) + " handle=" + std::to_string(handle) + " " +
+                     vumValueTagArrayText(request);
+  if (e.refuseRequests()) {
+    e.journal(line + " refused");
+    return -1;
+  }
+  e.journal(line);
   e.requestAdd(Rib::Engine::Request{handle, id, v, cb});
   return 0;
 }

@@ -1,0 +1,249 @@
+// The clear bridge end to end: clear requests written by a client become
+// data-get requests to the engine of the instance's VRF, and the engine's
+// answers come back as clear responses under the request's key.
+#include "RootWorld.h"
+#include "maxlsa/OspfClearSm.h"
+#include "maxlsa/OspfMaxLsaSmCreator.h"
+
+using korveltest::RootFixture;
+using korveltest::World;
+using Routing::Ospf::ClearRequest;
+using Routing::Ospf::ClearResponse;
+
+namespace {
+
+char const* const kRequest = "void Korvel::OspfClearSm::handleRequest(Zel::String)";
+char const* const kCallback =
+    "int Korvel::ospfClearCallback(task*, U16, vum_value_tag_array_t*, vum_value_tag_array_t*, int, int)";
+
+ClearRequest request(U32 instance, U32 target, char const* intf = "", char const* neighbor = "0.0.0.0") {
+  Brelt::IpAddr n;
+  Brelt::IpAddr::parse(neighbor, n);
+  return ClearRequest{instance, target, Zel::String8(intf), n};
+}
+
+// A root with every input, instance 1 in the default VRF, instance 2 in VRF
+// "red" behind an enabled relay, and both clear nodes mounted.
+class ClearSmTest : public RootFixture {
+ protected:
+  void SetUp() override {
+    RootFixture::SetUp();
+    auto relay = Ip::VrfVumRelayStatusLocal::VrfVumRelayStatusLocalIs(L3::VrfName("red"));
+    relay->enabledIs(true);
+    world.allVrfVumStatusLocal->vrfIs(relay);
+    World::instance(*world.config, 1);
+    World::instance(*world.config, 2, "red");
+    world.mountAll(*root);
+    root->clearRequestNodeIs(req);
+    root->clearResponseNodeIs(resp);
+    ASSERT_TRUE(root->clearSm());
+    traces.clear();
+    Rib::Engine::instance().reset();
+  }
+  Korvel::OspfClearSm& bridge() { return *root->clearSm(); }
+  // The data-get requests the engine received, in order.
+  std::vector<std::string> requests() const {
+    std::vector<std::string> out;
+    for (auto const& l : journal())
+      if (l.rfind("dget", 0) == 0) out.push_back(l);
+    return out;
+  }
+  bool answer(U16 handle, std::vector<std::pair<U32, std::string>> const& values, bool last = true) {
+    return Rib::Engine::instance().answer(handle, {}, values, last);
+  }
+  std::vector<std::string> withPrefix(int level, std::string const& prefix) const {
+    std::vector<std::string> out;
+    for (auto const& t : texts(level))
+      if (t.rfind(prefix, 0) == 0) out.push_back(t);
+    return out;
+  }
+
+  Zel::Ptr<Routing::Ospf::ClearRequestNode> req =
+      Routing::Ospf::ClearRequestNode::ClearRequestNodeIs(Zel::Name("req"));
+  Zel::Ptr<Routing::Ospf::ClearResponseNode> resp =
+      Routing::Ospf::ClearResponseNode::ClearResponseNodeIs(Zel::Name("resp"));
+};
+
+// What each target asks of the engine, after the instance id.
+TEST_F(ClearSmTest, EachTargetSendsItsValueList) {
+  struct Case {
+    ClearRequest request;
+    char const* sent;
+  } const cases[] = {
+      {request(1, 0), "{1=1 3=1}"},
+      {request(1, 1), "{1=1 2=1}"},
+      {request(1, 2, "Ethernet1", "10.0.0.9"), "{1=1 5=\"Ethernet1\"}"},
+      {request(1, 2, "", "10.0.0.9"), "{1=1 4=167772169}"},
+      {request(1, 2), "{1=1 3=1}"},
+      {request(1, 7), "{1=1}"},
+  };
+  std::vector<std::string> expected;
+  U16 handle = 0;
+  for (auto const& c : cases) {
+    ++handle;
+    req->clearRequestIs(Zel::String8("k" + std::to_string(handle)), c.request);
+    expected.push_back("dget 60 handle=" + std::to_string(handle) + " " + c.sent);
+  }
+  EXPECT_EQ(requests(), expected);
+  EXPECT_EQ(bridge().requestIdCount(), 6u);
+  EXPECT_EQ(bridge().requestId(3), Zel::String8("k3"));
+}
+
+TEST_F(ClearSmTest, SendTraceNamesTheRequest) {
+  req->clearRequestIs(Zel::String8("a"), request(1, 2, "Ethernet1", "10.0.0.9"));
+  EXPECT_EQ(withPrefix(8, kRequest), (std::vector<std::string>{
+                                         std::string(kRequest) + " with key a",
+                                         std::string(kRequest) +
+                                             " vum_dget with subcmd '2', instance-id '1', neighbor '10.0.0.9', "
+                                             "interface 'Ethernet1', handle 1",
+                                     }));
+  EXPECT_TRUE(withPrefix(7, kRequest).empty());  // the default VRF needs no relay
+}
+
+TEST_F(ClearSmTest, NonDefaultVrfGoesThroughTheRelay) {
+  req->clearRequestIs(Zel::String8("a"), request(2, 1));
+  req->clearRequestIs(Zel::String8("b"), request(1, 1));
+  EXPECT_EQ(requests(), (std::vector<std::string>{"dget-relay red 60 handle=1 {1=2 2=1}", "dget 60 handle=2 {1=1 2=1}"}));
+  EXPECT_EQ(Rib::Engine::instance().request(1)->vrf, "red");
+  EXPECT_EQ(withPrefix(7, kRequest), std::vector<std::string>{std::string(kRequest) + " vum_dget_relay with subcmd '1'"});
+  // The answer through the relay lands like any other.
+  EXPECT_TRUE(answer(1, {{1, "4"}}));
+  EXPECT_EQ(resp->clearResponse(Zel::String8("a")), (ClearResponse{true, 4}));
+}
+
+// Target 3, and a request whose entry is gone, withdraw the key's response;
+// they still take a handle, so the next request gets the one after.
+TEST_F(ClearSmTest, WithdrawalDeletesTheResponseAndSendsNothing) {
+  req->clearRequestIs(Zel::String8("a"), request(1, 0));
+  req->clearRequestIs(Zel::String8("b"), request(1, 0));
+  ASSERT_TRUE(answer(1, {{1, "3"}}));
+  ASSERT_TRUE(answer(2, {{1, "5"}}));
+  ASSERT_EQ(resp->clearResponseCount(), 2u);
+
+  req->clearRequestIs(Zel::String8("a"), request(1, 3));
+  EXPECT_FALSE(resp->clearResponseHas(Zel::String8("a")));
+  EXPECT_FALSE(bridge().requestIdHas(3));
+  req->clearRequestDel(Zel::String8("b"));
+  EXPECT_FALSE(resp->clearResponseHas(Zel::String8("b")));
+  EXPECT_FALSE(bridge().requestIdHas(4));
+  EXPECT_EQ(requests().size(), 2u);
+
+  req->clearRequestIs(Zel::String8("c"), request(1, 1));
+  EXPECT_EQ(requests().back(), "dget 60 handle=5 {1=1 2=1}");
+}
+
+TEST_F(ClearSmTest, AnswerWritesTheLastCountUnderTheRequestKey) {
+  req->clearRequestIs(Zel::String8("a"), request(1, 0));
+  req->clearRequestIs(Zel::String8("b"), request(1, 1));
+  // Answers come in any order; each finds its key through its handle.
+  ASSERT_TRUE(answer(2, {{9, "1"}}));
+  ASSERT_TRUE(answer(1, {{1, "5"}, {4, "8"}, {1, "7"}}));
+  EXPECT_EQ(resp->clearResponse(Zel::String8("a")), (ClearResponse{true, 7}));
+  EXPECT_EQ(resp->clearResponse(Zel::String8("b")), (ClearResponse{false, 0}));
+  EXPECT_EQ(bridge().requestIdCount(), 0u);
+  EXPECT_EQ(withPrefix(8, kCallback), (std::vector<std::string>{
+                                          std::string(kCallback) + " with handle 2",
+                                          std::string(kCallback) + " with handle 1",
+                                          std::string(kCallback) + " clearing 5",
+                                          std::string(kCallback) + " clearing 7",
+                                      }));
+}
+
+// A request changed under its key goes out again with a new handle, and the
+// later answer overwrites the response.
+TEST_F(ClearSmTest, ChangedRequestIsSentAgain) {
+  req->clearRequestIs(Zel::String8("a"), request(1, 0));
+  ASSERT_TRUE(answer(1, {{1, "3"}}));
+  req->clearRequestIs(Zel::String8("a"), request(1, 1));
+  EXPECT_EQ(requests().back(), "dget 60 handle=2 {1=1 2=1}");
+  ASSERT_TRUE(answer(2, {{1, "6"}}));
+  EXPECT_EQ(resp->clearResponse(Zel::String8("a")), (ClearResponse{true, 6}));
+}
+
+// The bridge's handles count on their own, wrap after 65535, and leave the
+// LSA-count query handles of the max-LSA tracker alone.
+TEST_F(ClearSmTest, HandlesWrapAndAreTheBridgesOwn) {
+  U16 lsaHandle = root->ospfMaxLsaSmCreator()->nextRequestHandle();
+  bridge().dgetRequestIdIs(65534);
+  req->clearRequestIs(Zel::String8("a"), request(1, 0));
+  req->clearRequestIs(Zel::String8("b"), request(1, 0));
+  EXPECT_EQ(requests(), (std::vector<std::string>{"dget 60 handle=65535 {1=1 3=1}", "dget 60 handle=0 {1=1 3=1}"}));
+  EXPECT_EQ(bridge().requestId(0), Zel::String8("b"));
+  EXPECT_EQ(root->ospfMaxLsaSmCreator()->nextRequestHandle(), lsaHandle);
+}
+
+// An instance the configuration state machine does not reach (unknown, or
+// its relay gone) sends nothing and keeps no handle: no answer will come.
+TEST_F(ClearSmTest, UnreachableInstanceSendsNothing) {
+  req->clearRequestIs(Zel::String8("a"), request(9, 0));
+  world.allVrfVumStatusLocal->vrf(L3::VrfName("red"))->enabledIs(false);
+  req->clearRequestIs(Zel::String8("b"), request(2, 0));
+  EXPECT_TRUE(requests().empty());
+  EXPECT_EQ(bridge().requestIdCount(), 0u);
+  EXPECT_EQ(resp->clearResponseCount(), 0u);
+  EXPECT_EQ(withPrefix(7, kRequest),
+            (std::vector<std::string>{std::string(kRequest) + " no reachable instance '9', handle 1 not sent",
+                                      std::string(kRequest) + " no reachable instance '2', handle 2 not sent"}));
+}
+
+TEST_F(ClearSmTest, RefusedRequestKeepsNoHandle) {
+  Rib::Engine::instance().refuseRequestsIs(true);
+  req->clearRequestIs(Zel::String8("a"), request(1, 0));
+  req->clearRequestIs(Zel::String8("b"), request(2, 0));
+  EXPECT_EQ(requests(), (std::vector<std::string>{"dget 60 handle=1 {1=1 3=1} refused",
+                                                  "dget-relay red 60 handle=2 {1=2 3=1} refused"}));
+  EXPECT_EQ(bridge().requestIdCount(), 0u);
+  EXPECT_EQ(withPrefix(0, kRequest),
+            (std::vector<std::string>{
+                std::string(kRequest) + " engine refused the request for instance '1' in VRF default, handle 1",
+                std::string(kRequest) + " engine refused the request for instance '2' in VRF red, handle 2"}));
+  EXPECT_EQ(resp->clearResponseCount(), 0u);
+}
+
+// Answers that cannot be matched to a request of the bridge write nothing.
+TEST_F(ClearSmTest, UnmatchedAnswersWriteNothing) {
+  req->clearRequestIs(Zel::String8("a"), request(1, 0));
+  vum_value_tag_array_t* none = nullptr;
+  // The last part without a value list: nothing written, handle kept.
+  EXPECT_EQ(Korvel::ospfClearCallback(fwk_task, 1, none, none, 0, 1), 0);
+  EXPECT_EQ(Korvel::ospfClearCallback(fwk_task, 1, none, none, 0, 0), 0);
+  EXPECT_TRUE(bridge().requestIdHas(1));
+  EXPECT_EQ(resp->clearResponseCount(), 0u);
+  // A second answer for the same handle finds no request any more.
+  Rib::PlainList first({{1, "2"}, {1, "null"}}), second({{1, "4"}});
+  EXPECT_EQ(Korvel::ospfClearCallback(fwk_task, 1, none, first.get(), 0, 0), 0);
+  EXPECT_EQ(Korvel::ospfClearCallback(fwk_task, 1, none, second.get(), 0, 1), 0);
+  EXPECT_EQ(resp->clearResponseKeys(), std::vector<Zel::String8>{Zel::String8("a")});
+  EXPECT_EQ(resp->clearResponse(Zel::String8("a")), (ClearResponse{true, 2}));
+  EXPECT_EQ(withPrefix(0, kCallback), (std::vector<std::string>{
+                                          std::string(kCallback) + " count without a value, handle 1",
+                                          std::string(kCallback) + " dropped answer, handle 1 not recorded",
+                                      }));
+}
+
+// An answer that comes after its bridge went is dropped; one that comes to
+// a newer bridge is looked up among that bridge's own handles.
+TEST_F(ClearSmTest, AnswerAfterTheBridgeWentGoesToTheBridgeHeldThen) {
+  req->clearRequestIs(Zel::String8("a"), request(1, 0));
+  root->clearResponseNodeIs(nullptr);
+  ASSERT_FALSE(root->clearSm());
+  EXPECT_TRUE(answer(1, {{1, "3"}}));
+  EXPECT_EQ(resp->clearResponseCount(), 0u);
+
+  req->clearRequestIs(Zel::String8("b"), request(1, 0));  // nobody listens
+  root->clearResponseNodeIs(resp);
+  EXPECT_EQ(req->clearRequestCount(), 0u);  // the new bridge starts empty
+  req->clearRequestIs(Zel::String8("c"), request(1, 1));
+  EXPECT_EQ(requests().back(), "dget 60 handle=1 {1=1 2=1}");
+  EXPECT_TRUE(answer(1, {{1, "8"}}));
+  EXPECT_EQ(resp->clearResponse(Zel::String8("c")), (ClearResponse{true, 8}));
+
+  req->clearRequestIs(Zel::String8("d"), request(1, 1));
+  EXPECT_EQ(requests().back(), "dget 60 handle=2 {1=1 2=1}");
+  Korvel::ospfRoot = nullptr;  // no root at all: dropped too
+  EXPECT_TRUE(answer(2, {{1, "9"}}));
+  Korvel::ospfRoot = root;
+  EXPECT_FALSE(resp->clearResponseHas(Zel::String8("d")));
+}
+
+}  // namespace
