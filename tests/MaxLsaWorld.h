@@ -1,5 +1,5 @@
 // A world for max-LSA tests: a whole root whose default VRF (and, on
-// request, VRF red) is routed and ready, so that instances are enabled in
+// request, other VRFs) is routed and ready, so that instances are enabled in
 // the engine; a log recorder; LSA-count reports as the engine sends them;
 // and simulated time relative to the start of the test.
 #pragma once
@@ -41,18 +41,18 @@ class MaxLsaWorld : public RootFixture {
     s->grestartReadyIs(true);
     world.ribReadyVrfStatusDir->entityRefIs(Zel::Name(vrf), s);
   }
-  // VRF red routed, active, relayed and ready.
-  void red() {
-    auto routing = Routing::Config::ConfigIs(L3::VrfName("red"));
+  // A VRF other than default: routed, active, relayed and ready.
+  void vrf(char const* name) {
+    auto routing = Routing::Config::ConfigIs(L3::VrfName(name));
     routing->routingIs(true);
     world.routingVrfConfigDir->vrfConfigIs(routing);
-    auto local = Ip::VrfStatusLocal::VrfStatusLocalIs(L3::VrfName("red"));
+    auto local = Ip::VrfStatusLocal::VrfStatusLocalIs(L3::VrfName(name));
     local->stateIs(1);
     world.allVrfStatusLocal->vrfIs(local);
-    auto relay = Ip::VrfVumRelayStatusLocal::VrfVumRelayStatusLocalIs(L3::VrfName("red"));
+    auto relay = Ip::VrfVumRelayStatusLocal::VrfVumRelayStatusLocalIs(L3::VrfName(name));
     relay->enabledIs(true);
     world.allVrfVumStatusLocal->vrfIs(relay);
-    ready("red");
+    ready(name);
   }
 
   // An enabled instance with max-LSA protection: limit 100, three timed
