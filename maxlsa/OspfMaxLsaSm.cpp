@@ -1,53 +1,59 @@
+// Construction, start-up, attaching the status entry, and the members that
+// build, re-point and remove the state machine's reactors.
 #include "maxlsa/OspfMaxLsaSm.h"
 #include "maxlsa/OspfMaxLsaSmCreator.h"
+#include "maxlsa/OspfMaxLsaSmReactors.h"
 #include "root/Trace.h"
 
 namespace Korvel {
 
-Zel::Ptr<OspfMaxLsaSm> OspfMaxLsaSm::OspfMaxLsaSmIs(U32 instance,
-                                                    Zel::Ptr<Routing::Ospf::InstanceConfig const> const& instanceConfig,
+namespace {
+// Removes a reactor: out of its member first, then retired, then cut loose.
+template <class R>
+Zel::Ptr<R> reactorRemove(Zel::Ptr<R>& member) {
+  Zel::Ptr<R> r = member;
+  member = nullptr;
+  if (r) {
+    r->zelDoZombieReactors(true);
+    r->ospfMaxLsaSmIs(nullptr);
+  }
+  return r;
+}
+}  // namespace
+
+Zel::Ptr<OspfMaxLsaSm> OspfMaxLsaSm::OspfMaxLsaSmIs(U32 instance, InstanceConfigPtr const& instanceConfig,
                                                     OspfMaxLsaSmCreator* parent) {
-  return new OspfMaxLsaSm(instance, instanceConfig, parent);
+  Zel::Ptr<OspfMaxLsaSm> sm = new OspfMaxLsaSm(instance, instanceConfig, parent);
+  sm->hasNotificationActiveIs(true);
+  return sm;
 }
 
-// The state machine takes its status entry from the tracker's status when
-// it starts; later the tracker hands it every change of that entry.
-OspfMaxLsaSm::OspfMaxLsaSm(U32 instance, Zel::Ptr<Routing::Ospf::InstanceConfig const> const& instanceConfig,
-                           OspfMaxLsaSmCreator* parent)
+OspfMaxLsaSm::OspfMaxLsaSm(U32 instance, InstanceConfigPtr const& instanceConfig, OspfMaxLsaSmCreator* parent)
     : instance_(instance), parent_(parent) {
   if (instanceConfig) instanceConfig_ = new ZelInstanceConfig(instanceConfig, this);
-  Zel::Ptr<Routing::Ospf::Status> status = parent_ ? parent_->status() : nullptr;
-  instanceStatusIs(status ? status->instanceStatus(instance_) : nullptr);
+  handleInitialized();
 }
 
+// Nothing runs and nothing is written: the status entry keeps what it holds.
 OspfMaxLsaSm::~OspfMaxLsaSm() {
   zelDoZombieReactors(true);
   if (instanceConfig_) instanceConfig_->ospfMaxLsaSmIs(nullptr);
   if (instanceStatus_) instanceStatus_->ospfMaxLsaSmIs(nullptr);
+  if (ignoreTime_) ignoreTime_->ospfMaxLsaSmIs(nullptr);
+  if (ignoreReset_) ignoreReset_->ospfMaxLsaSmIs(nullptr);
 }
 
-Zel::Ptr<Routing::Ospf::InstanceConfig const> OspfMaxLsaSm::instanceConfig() const {
-  return instanceConfig_ ? instanceConfig_->notifier() : nullptr;
-}
-Zel::Ptr<Routing::Ospf::InstanceStatus> OspfMaxLsaSm::instanceStatus() const {
-  return instanceStatus_ ? instanceStatus_->notifier() : nullptr;
-}
-
-void OspfMaxLsaSm::instanceStatusIs(Zel::Ptr<Routing::Ospf::InstanceStatus> const& entry) {
-  if (!entry) {
-    if (instanceStatus_) {
-      instanceStatus_->zelDoZombieReactors(true);
-      instanceStatus_->ospfMaxLsaSmIs(nullptr);
-      instanceStatus_ = nullptr;
-    }
-  } else if (!instanceStatus_) {
-    instanceStatus_ = new ZelInstanceStatus(entry, this);
-    instanceStatus_->hasNotificationActiveIs(notificationActive_);
-    instanceStatus_->zelDoZombieReactors(zelMarkedForDeletion());
-  } else if (instanceStatus_->notifier() != entry) {
-    instanceStatus_->NotifieeConst::notifierIs(entry);
-  }
-  initialized_ = bool(instanceStatus_);
+// The tracker creates the status entry before it builds the state machine,
+// so the first decision normally runs here.
+void OspfMaxLsaSm::handleInitialized() {
+  KORVEL_TRACE(8, "void Korvel::OspfMaxLsaSm::handleInitialized()");
+  Zel::Ptr<Zel::Clock const> clock = Zel::activityManager()->clock();
+  ignoreTimeIs(clock);
+  ignoreResetIs(clock);
+  ignoreTimeArm(Zel::kInfinity);
+  ignoreResetArm(Zel::kInfinity);
+  Zel::Ptr<Routing::Ospf::Status> status = parent_ ? parent_->status() : nullptr;
+  instanceStatusIs(status ? status->instanceStatus(instance_) : nullptr);
 }
 
 void OspfMaxLsaSm::hasNotificationActiveIs(bool on) {
@@ -55,49 +61,139 @@ void OspfMaxLsaSm::hasNotificationActiveIs(bool on) {
   notificationActive_ = on;
   if (instanceConfig_) instanceConfig_->hasNotificationActiveIs(on);
   if (instanceStatus_) instanceStatus_->hasNotificationActiveIs(on);
+  if (ignoreTime_) ignoreTime_->hasNotificationActiveIs(on);
+  if (ignoreReset_) ignoreReset_->hasNotificationActiveIs(on);
 }
 
 void OspfMaxLsaSm::zelDoZombieReactors(bool mark) {
   if (mark == zelMarkedForDeletion()) return;
   if (instanceConfig_) instanceConfig_->zelDoZombieReactors(mark);
   if (instanceStatus_) instanceStatus_->zelDoZombieReactors(mark);
+  if (ignoreTime_) ignoreTime_->zelDoZombieReactors(mark);
+  if (ignoreReset_) ignoreReset_->zelDoZombieReactors(mark);
   zelMarkedForDeletionIs(mark);
 }
 
-// The decision itself (warning, limit, hold-down, recovery) comes with the
-// max-LSA protection; for now the entry point only reports that it ran.
-void OspfMaxLsaSm::handleNumLsa() {
-  if (!initialized_) return;
-  KORVEL_TRACE(8, "void Korvel::OspfMaxLsaSm::handleNumLsa() for " << instance_);
+// ---------------------------------------------------------------- configuration
+
+OspfMaxLsaSm::InstanceConfigPtr OspfMaxLsaSm::instanceConfig() const {
+  return instanceConfig_ ? instanceConfig_->notifier() : nullptr;
+}
+void OspfMaxLsaSm::instanceConfigIs(InstanceConfigPtr const& config) {
+  if (!config) {
+    reactorRemove(instanceConfig_);
+    return;
+  }
+  if (!instanceConfig_) {
+    newInstanceConfig(config);
+  } else if (instanceConfig_->notifier() != config) {
+    instanceConfig_->notifierIs(config);
+  } else {
+    return;
+  }
+  if (instanceConfig_) instanceConfig_->zelDoZombieReactors(zelMarkedForDeletion());
+}
+OspfMaxLsaSm::InstanceConfigPtr OspfMaxLsaSm::instanceConfigDel() {
+  InstanceConfigPtr held = instanceConfig();
+  instanceConfigIs(nullptr);
+  return held;
+}
+Zel::Ptr<OspfMaxLsaSm::ZelInstanceConfig> OspfMaxLsaSm::newInstanceConfig(InstanceConfigPtr const& config) {
+  instanceConfig_ = new ZelInstanceConfig(config, this);
+  return instanceConfig_;
 }
 
-OspfMaxLsaSm::ZelInstanceConfig::ZelInstanceConfig(Zel::Ptr<Routing::Ospf::InstanceConfig const> const& config,
-                                                   OspfMaxLsaSm* sm)
-    : ospfMaxLsaSm_(sm) {
-  notifierIs(config);
-  isRegisteredNotifieeIs(true);
-}
-OspfMaxLsaSm::ZelInstanceConfig::~ZelInstanceConfig() { zelDoZombieReactors(true); }
-void OspfMaxLsaSm::ZelInstanceConfig::zelDoZombieReactors(bool mark) {
-  if (mark == zelMarkedForDeletion()) return;
-  hasNotificationActiveIs(!mark);
-  zelMarkedForDeletionIs(mark);
+// ---------------------------------------------------------------- status entry
+
+OspfMaxLsaSm::InstanceStatusPtr OspfMaxLsaSm::instanceStatus() const {
+  return instanceStatus_ ? instanceStatus_->notifier() : nullptr;
 }
 
-OspfMaxLsaSm::ZelInstanceStatus::ZelInstanceStatus(Zel::Ptr<Routing::Ospf::InstanceStatus> const& entry,
-                                                   OspfMaxLsaSm* sm)
-    : ospfMaxLsaSm_(sm) {
-  NotifieeConst::notifierIs(entry);
-  isRegisteredNotifieeIs(true);
+// Re-pointing the reactor replays its handlers on the new entry before the
+// attach handler runs; detaching runs the attach handler while the retired
+// reactor still points back here.
+void OspfMaxLsaSm::instanceStatusIs(InstanceStatusPtr const& entry) {
+  if (!entry) {
+    if (!instanceStatus_) return;
+    Zel::Ptr<ZelInstanceStatus> r = instanceStatus_;
+    instanceStatus_ = nullptr;
+    r->zelDoZombieReactors(true);
+    handleInstanceStatus();
+    r->ospfMaxLsaSmIs(nullptr);
+    return;
+  }
+  if (!instanceStatus_) {
+    newInstanceStatus(entry);
+  } else if (instanceStatus_->notifier() != entry) {
+    instanceStatus_->notifierIs(entry);
+  } else {
+    return;
+  }
+  // A replayed handler may have detached the entry again.
+  if (instanceStatus_) instanceStatus_->zelDoZombieReactors(zelMarkedForDeletion());
+  handleInstanceStatus();
 }
-OspfMaxLsaSm::ZelInstanceStatus::~ZelInstanceStatus() { zelDoZombieReactors(true); }
-void OspfMaxLsaSm::ZelInstanceStatus::onNumLsa() {
-  if (!zelMarkedForDeletion() && ospfMaxLsaSm_) ospfMaxLsaSm_->handleNumLsa();
+OspfMaxLsaSm::InstanceStatusPtr OspfMaxLsaSm::instanceStatusDel() {
+  InstanceStatusPtr held = instanceStatus();
+  instanceStatusIs(nullptr);
+  return held;
 }
-void OspfMaxLsaSm::ZelInstanceStatus::zelDoZombieReactors(bool mark) {
-  if (mark == zelMarkedForDeletion()) return;
-  hasNotificationActiveIs(!mark);
-  zelMarkedForDeletionIs(mark);
+Zel::Ptr<OspfMaxLsaSm::ZelInstanceStatus> OspfMaxLsaSm::newInstanceStatus(InstanceStatusPtr const& entry) {
+  instanceStatus_ = new ZelInstanceStatus(entry, this);
+  return instanceStatus_;
+}
+
+// ---------------------------------------------------------------- timers
+
+Zel::Ptr<Zel::Clock const> OspfMaxLsaSm::ignoreTime() const { return ignoreTime_ ? ignoreTime_->notifier() : nullptr; }
+void OspfMaxLsaSm::ignoreTimeIs(Zel::Ptr<Zel::Clock const> const& clock) {
+  if (!clock) {
+    reactorRemove(ignoreTime_);
+    return;
+  }
+  if (!ignoreTime_) {
+    newIgnoreTime(clock);
+  } else if (ignoreTime_->notifier() != clock) {
+    ignoreTime_->notifierIs(clock);
+  } else {
+    return;
+  }
+  if (ignoreTime_) ignoreTime_->zelDoZombieReactors(zelMarkedForDeletion());
+}
+Zel::Ptr<OspfMaxLsaSm::ZelIgnoreTime> OspfMaxLsaSm::newIgnoreTime(Zel::Ptr<Zel::Clock const> const& clock) {
+  ignoreTime_ = new ZelIgnoreTime(clock, this);
+  return ignoreTime_;
+}
+
+Zel::Ptr<Zel::Clock const> OspfMaxLsaSm::ignoreReset() const {
+  return ignoreReset_ ? ignoreReset_->notifier() : nullptr;
+}
+void OspfMaxLsaSm::ignoreResetIs(Zel::Ptr<Zel::Clock const> const& clock) {
+  if (!clock) {
+    reactorRemove(ignoreReset_);
+    return;
+  }
+  if (!ignoreReset_) {
+    newIgnoreReset(clock);
+  } else if (ignoreReset_->notifier() != clock) {
+    ignoreReset_->notifierIs(clock);
+  } else {
+    return;
+  }
+  if (ignoreReset_) ignoreReset_->zelDoZombieReactors(zelMarkedForDeletion());
+}
+Zel::Ptr<OspfMaxLsaSm::ZelIgnoreReset> OspfMaxLsaSm::newIgnoreReset(Zel::Ptr<Zel::Clock const> const& clock) {
+  ignoreReset_ = new ZelIgnoreReset(clock, this);
+  return ignoreReset_;
+}
+
+double OspfMaxLsaSm::ignoreTimeMin() const { return ignoreTime_ ? ignoreTime_->timeMin() : Zel::kInfinity; }
+double OspfMaxLsaSm::ignoreResetMin() const { return ignoreReset_ ? ignoreReset_->timeMin() : Zel::kInfinity; }
+void OspfMaxLsaSm::ignoreTimeArm(double t) {
+  if (ignoreTime_) ignoreTime_->timeMinIs(t);
+}
+void OspfMaxLsaSm::ignoreResetArm(double t) {
+  if (ignoreReset_) ignoreReset_->timeMinIs(t);
 }
 
 }  // namespace Korvel

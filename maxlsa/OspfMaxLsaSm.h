@@ -1,6 +1,7 @@
 // One instance's max-LSA protection. The tracker builds it for every
 // instance whose VRF engine it counts as reachable and hands it the
-// instance's status entry whenever that entry comes or goes.
+// instance's status entry whenever that entry comes or goes. The hold-down
+// it decides lives in the status entry; the instance reactor follows it.
 #pragma once
 #include "types/Entities.h"
 #include "zel/Zel.h"
@@ -11,8 +12,15 @@ class OspfMaxLsaSmCreator;
 
 class OspfMaxLsaSm : public Zel::PtrInterface {
  public:
-  static Zel::Ptr<OspfMaxLsaSm> OspfMaxLsaSmIs(U32 instance,
-                                               Zel::Ptr<Routing::Ospf::InstanceConfig const> const& instanceConfig,
+  class ZelInstanceConfig;
+  class ZelInstanceStatus;
+  class ZelIgnoreTime;
+  class ZelIgnoreReset;
+
+  typedef Zel::Ptr<Routing::Ospf::InstanceConfig const> InstanceConfigPtr;
+  typedef Zel::Ptr<Routing::Ospf::InstanceStatus> InstanceStatusPtr;
+
+  static Zel::Ptr<OspfMaxLsaSm> OspfMaxLsaSmIs(U32 instance, InstanceConfigPtr const& instanceConfig,
                                                OspfMaxLsaSmCreator* parent);
 
   virtual void hasNotificationActiveIs(bool on);
@@ -21,46 +29,59 @@ class OspfMaxLsaSm : public Zel::PtrInterface {
   virtual void zelDoZombieReactors(bool mark);
 
   U32 instance() const { return instance_; }
-  Zel::Ptr<Routing::Ospf::InstanceConfig const> instanceConfig() const;
-  Zel::Ptr<Routing::Ospf::InstanceStatus> instanceStatus() const;
-  // Attaches the instance's status entry (null detaches it).
-  void instanceStatusIs(Zel::Ptr<Routing::Ospf::InstanceStatus> const& entry);
-  bool initialized() const { return initialized_; }
   OspfMaxLsaSmCreator* parent() const { return parent_; }
+  bool initialized() const { return initialized_; }
+  void initializedIs(bool b) { initialized_ = b; }
 
-  // The max-LSA decision on the count held in the status entry.
+  // The configuration reactor: built at construction and never replaced by
+  // the system itself.
+  InstanceConfigPtr instanceConfig() const;
+  void instanceConfigIs(InstanceConfigPtr const& config);
+  InstanceConfigPtr instanceConfigDel();
+  Zel::Ptr<ZelInstanceConfig> newInstanceConfig(InstanceConfigPtr const& config);
+
+  // The status entry (null detaches it); each change runs
+  // handleInstanceStatus afterwards.
+  InstanceStatusPtr instanceStatus() const;
+  void instanceStatusIs(InstanceStatusPtr const& entry);
+  InstanceStatusPtr instanceStatusDel();
+  Zel::Ptr<ZelInstanceStatus> newInstanceStatus(InstanceStatusPtr const& entry);
+
+  // The hold-down and reset timers on the activity manager's clock.
+  Zel::Ptr<Zel::Clock const> ignoreTime() const;
+  void ignoreTimeIs(Zel::Ptr<Zel::Clock const> const& clock);
+  void ignoreTimeDel() { ignoreTimeIs(nullptr); }
+  Zel::Ptr<ZelIgnoreTime> newIgnoreTime(Zel::Ptr<Zel::Clock const> const& clock);
+  Zel::Ptr<Zel::Clock const> ignoreReset() const;
+  void ignoreResetIs(Zel::Ptr<Zel::Clock const> const& clock);
+  void ignoreResetDel() { ignoreResetIs(nullptr); }
+  Zel::Ptr<ZelIgnoreReset> newIgnoreReset(Zel::Ptr<Zel::Clock const> const& clock);
+  // Armed times of the two timers (plus infinity while disarmed or absent).
+  double ignoreTimeMin() const;
+  double ignoreResetMin() const;
+
+  // Start-up, attaching and the decision with its follow-ups.
+  void handleInitialized();
+  void handleInstanceStatus();
   void handleNumLsa();
-
-  class ZelInstanceConfig : public Routing::Ospf::InstanceConfig::NotifieeConst {
-   public:
-    ZelInstanceConfig(Zel::Ptr<Routing::Ospf::InstanceConfig const> const& config, OspfMaxLsaSm* sm);
-    ~ZelInstanceConfig() override;
-    void ospfMaxLsaSmIs(OspfMaxLsaSm* sm) { ospfMaxLsaSm_ = sm; }
-    void zelDoZombieReactors(bool mark) override;
-
-   private:
-    OspfMaxLsaSm* ospfMaxLsaSm_;
-  };
-
-  class ZelInstanceStatus : public Routing::Ospf::InstanceStatus::Notifiee {
-   public:
-    ZelInstanceStatus(Zel::Ptr<Routing::Ospf::InstanceStatus> const& entry, OspfMaxLsaSm* sm);
-    ~ZelInstanceStatus() override;
-    void ospfMaxLsaSmIs(OspfMaxLsaSm* sm) { ospfMaxLsaSm_ = sm; }
-    void onNumLsa() override;
-    void zelDoZombieReactors(bool mark) override;
-
-   private:
-    OspfMaxLsaSm* ospfMaxLsaSm_;
-  };
+  void handleMaxLsaIgnoreTimeEnd();
+  void handleIgnoreTime();
+  void handleMaxLsaIgnoring();
+  void handleIgnoreReset();
+  void handleEnable();
+  // The LSA-count query (OspfMaxLsaQuery.cpp).
+  void handleMaxLsa();
 
  private:
-  OspfMaxLsaSm(U32 instance, Zel::Ptr<Routing::Ospf::InstanceConfig const> const& instanceConfig,
-               OspfMaxLsaSmCreator* parent);
+  OspfMaxLsaSm(U32 instance, InstanceConfigPtr const& instanceConfig, OspfMaxLsaSmCreator* parent);
+  void ignoreTimeArm(double t);
+  void ignoreResetArm(double t);
 
   U32 instance_;
   Zel::Ptr<ZelInstanceConfig> instanceConfig_;
   Zel::Ptr<ZelInstanceStatus> instanceStatus_;
+  Zel::Ptr<ZelIgnoreTime> ignoreTime_;
+  Zel::Ptr<ZelIgnoreReset> ignoreReset_;
   bool initialized_ = false;
   OspfMaxLsaSmCreator* parent_;
   bool notificationActive_ = false;

@@ -135,6 +135,10 @@ void OspfMaxLsaSmCreator::mirrorConfigDelAll() {
   for (auto i = mirrorConfig_.iterator(); i; ++i) mirrorConfigDel(i.key());
 }
 
+Zel::Ptr<Routing::Ospf::InstanceConfig const> OspfMaxLsaSmCreator::instanceConfig(U32 instance) const {
+  Zel::Ptr<ZelInstanceConfig> r = instanceConfig_.at(instance);
+  return r ? r->notifier() : nullptr;
+}
 void OspfMaxLsaSmCreator::instanceConfigIs(Zel::Ptr<Routing::Ospf::InstanceConfig const> const& c) {
   if (!c) nullParameter("instanceConfig");
   Zel::Ptr<ZelInstanceConfig> r = instanceConfig_.at(c->instance());

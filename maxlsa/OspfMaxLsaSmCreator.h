@@ -52,6 +52,8 @@ class OspfMaxLsaSmCreator : public Zel::PtrInterface {
   void mirrorConfigDelAll();
   void mirrorConfigNotify(U32) {}
 
+  // The configuration watched by the instance reactor of that id, or null.
+  Zel::Ptr<Routing::Ospf::InstanceConfig const> instanceConfig(U32 instance) const;
   void instanceConfigIs(Zel::Ptr<Routing::Ospf::InstanceConfig const> const& config);
   Zel::Ptr<Routing::Ospf::InstanceConfig const> instanceConfigDel(U32 instance);
   void instanceConfigDelAll();

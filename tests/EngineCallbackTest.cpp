@@ -130,6 +130,7 @@ TEST_F(EngineCallbackTest, LsaCountWritesADifferentCountAndRerunsTheDecisionOnAn
   auto entry = world.status->instanceStatus(1);
   ASSERT_TRUE(entry);
   ASSERT_TRUE(root->ospfMaxLsaSmCreator()->maxLsaSm(1));
+  traces.clear();  // the start-up's own decision
   message(50, {{1, "1"}, {17, "40"}, {19, "99"}});
   EXPECT_EQ(entry->numLsa(), 40u);
   EXPECT_EQ(count(decision), 1);  // through the entry's change
