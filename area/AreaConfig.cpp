@@ -58,9 +58,14 @@ Area::ZelAreaConfig(Zel::Ptr<Zel::ActivityConfig> const& activity, Zel::Ptr<Area
     handleStub();
   }
   isRegisteredNotifieeIs(true);
+  if (areaConfig) handleVirtualLinkConfigSync();
 }
 
-Area::~ZelAreaConfig() { zelDoZombieReactors(true); }
+Area::~ZelAreaConfig() {
+  zelDoZombieReactors(true);
+  for (auto it = virtualLinkConfig_.iterator(); it; ++it) it.value()->zelAreaConfigIs(nullptr);
+  virtualLinkConfig_.clear();
+}
 
 Brelt::IpAddr Area::area() const { return notifier() ? notifier()->areaId() : Brelt::IpAddr(); }
 
@@ -79,14 +84,24 @@ void Area::replaySettings() {
 void Area::notifierIs(Zel::Ptr<AreaCfg const> const& p) {
   if (p == notifier()) return;
   NotifieeConst::notifierIs(p);
-  if (p) replaySettings();
+  if (p) {
+    replaySettings();
+    handleVirtualLinkConfigSync();
+  }
   isRegisteredNotifieeIs(true);
+}
+
+void Area::hasNotificationActiveIs(bool on) {
+  if (on == hasNotificationActive()) return;
+  NotifieeConst::hasNotificationActiveIs(on);
+  for (auto it = virtualLinkConfig_.iterator(); it; ++it) it.value()->hasNotificationActiveIs(on);
 }
 
 void Area::zelDoZombieReactors(bool mark) {
   if (mark == zelMarkedForDeletion()) return;
   if (notifier()) hasNotificationActiveIs(!mark);
   if (zelInstanceConfig_) zelInstanceConfig_->zel_handleAreaConfig(this);
+  for (auto it = virtualLinkConfig_.iterator(); it; ++it) it.value()->zelDoZombieReactors(mark);
   zelMarkedForDeletionIs(mark);
 }
 

@@ -1,6 +1,6 @@
 // The per-area reactor: creates its area in the engine, pushes the area's
 // settings and prefix lists, places the instance's network statements into
-// the area, and deletes the area again.
+// the area, keeps one reactor per virtual link, and deletes the area again.
 #pragma once
 #include "instance/InstanceConfig.h"
 
@@ -8,6 +8,9 @@ namespace Korvel {
 
 class OspfConfigSm::ZelInstanceConfig::ZelAreaConfig : public Routing::Ospf::AreaConfig::NotifieeConst {
  public:
+  class ZelVirtualLinkConfig;  // area/VirtualLinkConfig.h
+  using VirtualLinkConfigIterator = Zel::HashMap<Brelt::IpAddr, Zel::Ptr<ZelVirtualLinkConfig>>::IteratorConst;
+
   ZelAreaConfig(Zel::Ptr<Zel::ActivityConfig> const& activity,
                 Zel::Ptr<Routing::Ospf::AreaConfig const> const& areaConfig, ZelInstanceConfig* instanceConfig);
   ~ZelAreaConfig() override;
@@ -17,6 +20,7 @@ class OspfConfigSm::ZelInstanceConfig::ZelAreaConfig : public Routing::Ospf::Are
   ZelInstanceConfig* zelInstanceConfig() const { return zelInstanceConfig_; }
   void zelInstanceConfigIs(ZelInstanceConfig* p) { zelInstanceConfig_ = p; }
 
+  void hasNotificationActiveIs(bool on) override;
   void notifierIs(Zel::Ptr<Routing::Ospf::AreaConfig const> const& p) override;
   void zelDoZombieReactors(bool mark) override;
 
@@ -52,6 +56,20 @@ class OspfConfigSm::ZelInstanceConfig::ZelAreaConfig : public Routing::Ospf::Are
   void handleStub();
   void setStubNoSummary(bool on);
 
+  // Virtual-link reactors, one per entry of the configuration's virtualLink
+  // (area/VirtualLinkConfig.cpp).
+  Zel::Ptr<ZelVirtualLinkConfig> newVirtualLinkConfig(Zel::Ptr<Routing::Ospf::VirtualLinkConfig const> const& config);
+  void virtualLinkConfigIs(Zel::Ptr<Routing::Ospf::VirtualLinkConfig const> const& config);
+  Zel::Ptr<Routing::Ospf::VirtualLinkConfig const> virtualLinkConfigDel(Brelt::IpAddr id);
+  Zel::Ptr<Routing::Ospf::VirtualLinkConfig const> virtualLinkConfigDel(VirtualLinkConfigIterator const& it);
+  void virtualLinkConfigDelAll();
+  void virtualLinkConfigNotify(Brelt::IpAddr) {}
+  Zel::Ptr<Routing::Ospf::VirtualLinkConfig const> virtualLinkConfig(Brelt::IpAddr id) const;
+  Zel::Ptr<ZelVirtualLinkConfig> virtualLinkConfigReactor(Brelt::IpAddr id) const { return virtualLinkConfig_.at(id); }
+  size_t virtualLinkConfigCount() const { return virtualLinkConfig_.size(); }
+  void zel_handleVirtualLinkConfig(ZelVirtualLinkConfig* reactor);
+  void handleVirtualLinkConfigSync();
+
   void onAreaType() override;
   void onOriginateDefaultSummary() override;
   void onNssaDefInfoOrigin() override;
@@ -73,11 +91,16 @@ class OspfConfigSm::ZelInstanceConfig::ZelAreaConfig : public Routing::Ospf::Are
   void onSummaryFilter(Brelt::Prefix prefix) override;
   void onNetworkList(Brelt::Prefix prefix) override;
   void onNssaNetwork(Brelt::Prefix prefix) override;
+  void onVirtualLink(Brelt::IpAddr id) override;
+  void onVirtualLinkzelImmediate() override;
 
  private:
   void replaySettings();
   bool live() const { return !zelMarkedForDeletion() && notifier() && zelInstanceConfig_; }
   ZelInstanceConfig* zelInstanceConfig_;
+  Zel::HashMap<Brelt::IpAddr, Zel::Ptr<ZelVirtualLinkConfig>> virtualLinkConfig_;
 };
 
 }  // namespace Korvel
+
+#include "area/VirtualLinkConfig.h"
