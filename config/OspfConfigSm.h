@@ -226,6 +226,7 @@ class OspfConfigSm : public Zel::PtrInterface {
   Zel::Ptr<Ip::IpIntfStatus const> ipIntfStatusDel(Brelt::IntfId const& id);
   void ipIntfStatusDelAll();
   Zel::Ptr<Ip::IpIntfStatus const> ipIntfStatus(Brelt::IntfId const& id) const;
+  Zel::Ptr<ZelIpIntfStatus> zelIpIntfStatus(Brelt::IntfId const& id) const;
   Zel::Ptr<ZelIpIntfStatus> newIpIntfStatus(Zel::Ptr<Ip::IpIntfStatus const> const& e);
   void zel_handleIpIntfStatus(ZelIpIntfStatus* r);
   void doSyncIpIntfStatus();

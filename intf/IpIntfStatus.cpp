@@ -30,6 +30,12 @@ void OspfConfigSm::ZelIpIntfStatus::hasNotificationActiveIs(bool on) {
   if (l3Status_) l3Status_->hasNotificationActiveIs(on);
 }
 
+void OspfConfigSm::ZelIpIntfStatus::zelFwkActivityIs(Zel::Ptr<Zel::ActivityConfig> const& a) {
+  if (a == zelFwkActivity()) return;
+  SmReactor::zelFwkActivityIs(a);
+  if (l3Status_) l3Status_->zelFwkActivityIs(a);
+}
+
 void OspfConfigSm::ZelIpIntfStatus::zelDoZombieReactors(bool mark) {
   if (mark == zelMarkedForDeletion()) return;
   if (notifier()) SmReactor::hasNotificationActiveIs(!mark);
@@ -98,7 +104,13 @@ OspfConfigSm::ZelIpIntfStatus::ZelL3Status::ZelL3Status(Zel::Ptr<L3::Intf::Statu
                                                         ZelIpIntfStatus* owner)
     : owner_(owner) {
   notifierBaseIs(e);
+  zelFwkActivityIs(owner ? owner->zelFwkActivity() : nullptr);
   isRegisteredNotifieeIs(true);
+}
+
+void OspfConfigSm::ZelIpIntfStatus::ZelL3Status::zelFwkActivityIs(Zel::Ptr<Zel::ActivityConfig> const& a) {
+  actsmIs(a ? Zel::zelActivitySmFor(a) : nullptr);
+  NotifieeBase::zelFwkActivityIs(a);
 }
 
 OspfConfigSm::ZelIpIntfStatus::ZelL3Status::~ZelL3Status() { ZelL3Status::zelDoZombieReactors(true); }
@@ -155,6 +167,10 @@ void OspfConfigSm::ipIntfStatusDelAll() {
 Zel::Ptr<Ip::IpIntfStatus const> OspfConfigSm::ipIntfStatus(Brelt::IntfId const& id) const {
   auto r = ipIntfStatus_.at(id);
   return r ? r->notifier() : nullptr;
+}
+
+Zel::Ptr<OspfConfigSm::ZelIpIntfStatus> OspfConfigSm::zelIpIntfStatus(Brelt::IntfId const& id) const {
+  return ipIntfStatus_.at(id);
 }
 
 void OspfConfigSm::doSyncIpIntfStatus() {

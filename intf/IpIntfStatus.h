@@ -14,6 +14,9 @@ class OspfConfigSm::ZelIpIntfStatus : public SmReactor<Ip::IpIntfStatus::Notifie
   Brelt::IntfId intfId() const { return notifier() ? notifier()->intfId() : Brelt::IntfId(); }
   Brelt::IntfId fwkKey() const { return intfId(); }
   void hasNotificationActiveIs(bool on) override;
+  // The L3 reactor follows the activity, so that its VRF notifications are
+  // delivered through it.
+  void zelFwkActivityIs(Zel::Ptr<Zel::ActivityConfig> const& a) override;
   // Unlike the other directory reactors, retiring runs the deletion handler.
   void zelDoZombieReactors(bool mark) override;
   void handleIpIntfStatusVrf();
@@ -36,10 +39,14 @@ class OspfConfigSm::ZelIpIntfStatus::ZelL3Status : public L3::Intf::Status::Noti
   void notifierIs(Zel::Ptr<L3::Intf::Status const> const& e) override;
   void onVrf() override;
   void zelDoZombieReactors(bool mark) override;
+  void zelFwkActivityIs(Zel::Ptr<Zel::ActivityConfig> const& a) override;
+  Zel::Ptr<Zel::ActivitySm> const& actsm() const { return actsm_; }
+  void actsmIs(Zel::Ptr<Zel::ActivitySm> const& a) { actsm_ = a; }
   ZelIpIntfStatus* zelIpIntfStatus() const { return owner_; }
   void zelIpIntfStatusIs(ZelIpIntfStatus* owner) { owner_ = owner; }
 
  private:
+  Zel::Ptr<Zel::ActivitySm> actsm_;
   ZelIpIntfStatus* owner_;
 };
 

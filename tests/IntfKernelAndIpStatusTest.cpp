@@ -1,6 +1,7 @@
 // The kernel device maps and the IP interface statuses: what each change
 // records and which decisions it runs, in which order.
 #include "IntfWorld.h"
+#include "intf/IpIntfStatus.h"
 
 namespace korveltest {
 namespace {
@@ -101,6 +102,30 @@ TEST_F(IntfKernelAndIpStatusTest, AnIpStatusWithoutL3StatusDecidesOnceAndTheSame
     EXPECT_EQ(std::string(e.what()),
               "null _ipIntfStatus parameter to mutator for Korvel::OspfConfigSm::ipIntfStatus not allowed\"");
   }
+}
+
+// Bound to an activity, the L3 reactor hears of a VRF change only when the
+// activity runs; the state machine itself binds none.
+TEST_F(IntfKernelAndIpStatusTest, AVrfChangeWaitsForTheActivityTheReactorIsBoundTo) {
+  intfCfg("Ethernet1");
+  device("et1", "Ethernet1");
+  relay("blue", true);
+  auto l3 = ipIntf("Ethernet1", "red");
+  build();
+  auto activity = Zel::ActivityConfig::ActivityConfigIs();
+  auto reactor = sm->zelIpIntfStatus(Brelt::IntfId("Ethernet1"));
+  ASSERT_TRUE(reactor);
+  reactor->zelFwkActivityIs(activity);
+  ASSERT_TRUE(reactor->l3Status());
+  EXPECT_TRUE(reactor->l3Status()->actsm());
+  traces.clear();
+  l3->vrfIs(L3::VrfName("blue"));
+  EXPECT_EQ(decisions(), 0);
+  EXPECT_EQ(vrfOf("Ethernet1"), "red");
+  Zel::runActivities();
+  EXPECT_EQ(traceCount(std::string(kVrf) + "Ethernet1 vrf: blue"), 1);
+  EXPECT_EQ(vrfOf("Ethernet1"), "blue");
+  EXPECT_TRUE(active("Ethernet1"));
 }
 
 // Releasing the state machine retires the IP interface reactors, and each
