@@ -28,12 +28,6 @@ void OspfConfigSm::ZelIntfConfig::zelDoZombieReactors(bool mark) {
   zelMarkedForDeletionIs(mark);
 }
 
-Zel::Ptr<OspfConfigSm::ZelIntfConfig> OspfConfigSm::intfConfigReactor(Zel::Name const& intf) const {
-  return intfConfig_.at(intf);
-}
-
-void OspfConfigSm::zel_handleIntfConfig(ZelIntfConfig* r) { r->handleDel(); }
-
 void OspfConfigSm::ZelIntfConfig::handleDel() {
   // Deleting the engine interface and its area membership comes with the
   // interface configuration.

@@ -226,27 +226,77 @@ class OspfConfigSm : public Zel::PtrInterface {
   Zel::Ptr<Ip::IpIntfStatus const> ipIntfStatusDel(Brelt::IntfId const& id);
   void ipIntfStatusDelAll();
   Zel::Ptr<Ip::IpIntfStatus const> ipIntfStatus(Brelt::IntfId const& id) const;
+  Zel::Ptr<ZelIpIntfStatus> zelIpIntfStatus(Brelt::IntfId const& id) const;
   Zel::Ptr<ZelIpIntfStatus> newIpIntfStatus(Zel::Ptr<Ip::IpIntfStatus const> const& e);
   void zel_handleIpIntfStatus(ZelIpIntfStatus* r);
   void doSyncIpIntfStatus();
 
   L3::VrfName intfToVrf(Brelt::IntfId const& id) const { return intfToVrf_.at(id); }
   bool intfToVrfHas(Brelt::IntfId const& id) const { return intfToVrf_.contains(id); }
-  void intfToVrfIs(Brelt::IntfId const& id, L3::VrfName const& vrf) { intfToVrf_.insert(id, vrf); }
-  void intfToVrfDel(Brelt::IntfId const& id) { intfToVrf_.erase(id); }
+  void intfToVrfIs(Brelt::IntfId const& id, L3::VrfName const& vrf);
+  void newIntfToVrf(Brelt::IntfId const& id, L3::VrfName const& vrf) { intfToVrf_.insert(id, vrf); }
+  L3::VrfName intfToVrfDel(Brelt::IntfId const& id) { return intfToVrf_.erase(id); }
+  void intfToVrfDelAll() { intfToVrf_.clear(); }
+  void intfToVrfNotify(Brelt::IntfId const&) {}
   Zel::HashMap<Brelt::IntfId, L3::VrfName>::IteratorConst intfToVrfIteratorConst() const {
     return intfToVrf_.iterator();
   }
+
+  // ---- Kernel device maps.
   Zel::String8 intfToDevice(Brelt::IntfId const& id) const { return intfToDevice_.at(id); }
+  void intfToDeviceIs(Brelt::IntfId const& id, Zel::String8 const& device);
+  void newIntfToDevice(Brelt::IntfId const& id, Zel::String8 const& device) { intfToDevice_.insert(id, device); }
+  Zel::String8 intfToDeviceDel(Brelt::IntfId const& id) { return intfToDevice_.erase(id); }
+  void intfToDeviceDelAll() { intfToDevice_.clear(); }
+  void intfToDeviceNotify(Brelt::IntfId const&) {}
+  Brelt::IntfId deviceToIntf(Zel::String8 const& device) const { return deviceToIntf_.at(device); }
+  void deviceToIntfIs(Zel::String8 const& device, Brelt::IntfId const& id);
+  void newDeviceToIntf(Zel::String8 const& device, Brelt::IntfId const& id) { deviceToIntf_.insert(device, id); }
+  Brelt::IntfId deviceToIntfDel(Zel::String8 const& device) { return deviceToIntf_.erase(device); }
+  void deviceToIntfDelAll() { deviceToIntf_.clear(); }
+  void deviceToIntfNotify(Zel::String8 const&) {}
+
+  // ---- Interface activation.
+  void doUpdateIntfActiveConfig(Zel::Name intfName, Zel::String8 deviceName);
+  void activeConfigIs(Zel::Ptr<Routing::Ospf::IntfConfig const> const& e);
+  Zel::Ptr<Routing::Ospf::IntfConfig const> activeConfigDel(Zel::Name const& intf);
+  void newActiveConfig(Zel::Ptr<Routing::Ospf::IntfConfig const> const& e) { activeConfig_.insert(e->name(), e); }
+  void activeConfigDelAll();
+  Zel::Ptr<Routing::Ospf::IntfConfig const> activeConfig(Zel::Name const& intf) const { return activeConfig_.at(intf); }
+  void activeConfigNotify(Zel::Name const&) {}
+  size_t activeConfigCount() const { return activeConfig_.size(); }
 
   // ---- Interface reactors (their behaviour grows in area/).
+  void intfConfigIs(Zel::Ptr<Routing::Ospf::IntfConfig const> const& e);
+  Zel::Ptr<Routing::Ospf::IntfConfig const> intfConfigDel(Zel::Name const& intf);
+  Zel::Ptr<ZelIntfConfig> newIntfConfig(Zel::Ptr<Routing::Ospf::IntfConfig const> const& e);
+  void intfConfigDelAll();
+  Zel::Ptr<Routing::Ospf::IntfConfig const> intfConfig(Zel::Name const& intf) const;
+  Zel::Ptr<ZelIntfConfig> zelIntfConfig(Zel::Name const& intf) const;
   Zel::Ptr<ZelIntfConfig> intfConfigReactor(Zel::Name const& intf) const;
+  void intfConfigNotify(Zel::Name const&) {}
+  size_t intfConfigCount() const { return intfConfig_.size(); }
   void zel_handleIntfConfig(ZelIntfConfig* r);
   void ldpIntfConfigIs(Zel::Ptr<Ldp::LdpIntfConfig const> const& e);
   Zel::Ptr<Ldp::LdpIntfConfig const> ldpIntfConfigDel(Zel::Name const& intf);
   Zel::Ptr<ZelLdpIntfConfig> newLdpIntfConfig(Zel::Ptr<Ldp::LdpIntfConfig const> const& e);
+  void ldpIntfConfigDelAll();
+  Zel::Ptr<Ldp::LdpIntfConfig const> ldpIntfConfig(Zel::Name const& intf) const;
+  Zel::Ptr<ZelLdpIntfConfig> zelLdpIntfConfig(Zel::Name const& intf) const;
   Zel::Ptr<ZelLdpIntfConfig> ldpIntfConfigReactor(Zel::Name const& intf) const;
+  void ldpIntfConfigNotify(Zel::Name const&) {}
   void zel_handleLdpIntfConfig(ZelLdpIntfConfig* r);
+
+  // ---- Interface engine entry.
+  Zel::Ptr<Rib::VumTagArray> intfVumPath(Zel::String8 intfName) const;
+  void intfVumCreate(Zel::String8 intfName);
+  void intfVumDel(Zel::String8 intfName);
+  bool intfVumConfigured(Zel::String8 const& intfName) const { return intfVumConfigured_.at(intfName); }
+  void intfVumConfiguredIs(Zel::String8 const& intfName, bool v);
+  void newIntfVumConfigured(Zel::String8 const& intfName, bool v) { intfVumConfigured_.insert(intfName, v); }
+  bool intfVumConfiguredDel(Zel::String8 const& intfName) { return intfVumConfigured_.erase(intfName); }
+  void intfVumConfiguredDelAll() { intfVumConfigured_.clear(); }
+  void intfVumConfiguredNotify(Zel::String8 const&) {}
 
  private:
   OspfConfigSm(Zel::Ptr<Routing::Ospf::Status> const& status, Zel::Ptr<Routing::Ospf::Shutdown> const& shutdown,
@@ -310,6 +360,7 @@ enum : U32 {
   pathTagVrfPrefixName1 = 0x1f01,
   pathTagVrfPrefixName2 = 0x1f02,
   pathTagVrfPrefixEnd = 0x1f04,
+  pathTagIntfDevice = 0x814,
 };
 
 // The text of the range exception a collection mutator raises for null.

@@ -1,4 +1,5 @@
-// The reactor on one interface's IP status.
+// The reactor on one interface's IP status, and its nested reactor on the
+// interface's L3 status, whose VRF places the interface in an engine.
 #pragma once
 #include "config/SmReactor.h"
 
@@ -6,12 +7,47 @@ namespace Korvel {
 
 class OspfConfigSm::ZelIpIntfStatus : public SmReactor<Ip::IpIntfStatus::NotifieeConst> {
  public:
+  class ZelL3Status;
+
   ZelIpIntfStatus(Zel::Ptr<Ip::IpIntfStatus const> const& e, OspfConfigSm* owner);
+  ~ZelIpIntfStatus() override;
   Brelt::IntfId intfId() const { return notifier() ? notifier()->intfId() : Brelt::IntfId(); }
   Brelt::IntfId fwkKey() const { return intfId(); }
+  void hasNotificationActiveIs(bool on) override;
+  // The L3 reactor follows the activity, so that its VRF notifications are
+  // delivered through it.
+  void zelFwkActivityIs(Zel::Ptr<Zel::ActivityConfig> const& a) override;
   // Unlike the other directory reactors, retiring runs the deletion handler.
   void zelDoZombieReactors(bool mark) override;
+  void handleIpIntfStatusVrf();
   void handleDel();
+
+  void l3StatusIs(Zel::Ptr<L3::Intf::Status const> const& l3);
+  Zel::Ptr<ZelL3Status> newL3Status(Zel::Ptr<L3::Intf::Status const> const& l3);
+  Zel::Ptr<L3::Intf::Status const> l3StatusDel();
+  Zel::Ptr<ZelL3Status> const& l3Status() const { return l3Status_; }
+
+ private:
+  L3::VrfName l3Vrf() const;
+  Zel::Ptr<ZelL3Status> l3Status_;
+};
+
+class OspfConfigSm::ZelIpIntfStatus::ZelL3Status : public L3::Intf::Status::NotifieeConst {
+ public:
+  ZelL3Status(Zel::Ptr<L3::Intf::Status const> const& e, ZelIpIntfStatus* owner);
+  ~ZelL3Status() override;
+  void notifierIs(Zel::Ptr<L3::Intf::Status const> const& e) override;
+  void onVrf() override;
+  void zelDoZombieReactors(bool mark) override;
+  void zelFwkActivityIs(Zel::Ptr<Zel::ActivityConfig> const& a) override;
+  Zel::Ptr<Zel::ActivitySm> const& actsm() const { return actsm_; }
+  void actsmIs(Zel::Ptr<Zel::ActivitySm> const& a) { actsm_ = a; }
+  ZelIpIntfStatus* zelIpIntfStatus() const { return owner_; }
+  void zelIpIntfStatusIs(ZelIpIntfStatus* owner) { owner_ = owner; }
+
+ private:
+  Zel::Ptr<Zel::ActivitySm> actsm_;
+  ZelIpIntfStatus* owner_;
 };
 
 }  // namespace Korvel
