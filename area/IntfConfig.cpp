@@ -1,36 +1,124 @@
-// The per-interface reactor's lifecycle as the state machine drives it.
+// The per-interface reactor's lifecycle: construction, re-pointing, the
+// engine entry and its deletion when retired.
 #include "area/IntfConfig.h"
 
 namespace Korvel {
 
-OspfConfigSm::ZelIntfConfig::ZelIntfConfig(Zel::Ptr<Routing::Ospf::IntfConfig const> const& e, OspfConfigSm* owner)
-    : SmReactor(owner) {
-  notifierBaseIs(e);
-  // The interface's engine entry and settings are pushed here once the
-  // interface configuration is built.
-  isRegisteredNotifieeIs(true);
-}
+using Intf = OspfConfigSm::ZelIntfConfig;
 
-void OspfConfigSm::ZelIntfConfig::areaInitializedIs(bool v) {
-  if (v == areaInitialized_) return;
-  areaInitialized_ = v;
+// Everything is sent before the owner switches notifications on and files
+// the reactor, so the settings reach the engine right after the interface.
+Intf::ZelIntfConfig(Zel::Ptr<Routing::Ospf::IntfConfig const> const& e, OspfConfigSm* owner) : SmReactor(owner) {
+  notifierBaseIs(e);
+  if (e) {
+    handleNew();
+    handleAreaId();
+    handleCost();
+    handleIntfType();
+    handleRxInt();
+    handleTransDelay();
+    handlePriority();
+    handleHelloInterval();
+    handleRouterDeadInterval();
+    handlePollInterval();
+    handleAdvertiseSubnet();
+    handlePassiveInstances();
+    handleNoMulti();
+    handleEnable();
+    handleStrictRouter();
+    handleDemandCircuit();
+    handleBfdIntfState();
+    handleMtuIgnore();
+  }
+  isRegisteredNotifieeIs(true);
   handleAreaInitialized();
 }
 
-void OspfConfigSm::ZelIntfConfig::handleAreaInitialized() {
-  // Attaching to and detaching from the area come with area membership.
+// The interface already exists in the engine; only the settings of the new
+// entity are sent.
+void Intf::notifierIs(Zel::Ptr<Routing::Ospf::IntfConfig const> const& e) {
+  if (e == notifier()) return;
+  notifierBaseIs(e);
+  if (e) {
+    using Step = void (Intf::*)();
+    static Step const steps[] = {
+        &Intf::handleAreaId,        &Intf::handleAreaIdPresent,     &Intf::handleCost,
+        &Intf::handleIntfType,      &Intf::handleRxInt,             &Intf::handleTransDelay,
+        &Intf::handlePriority,      &Intf::handleHelloInterval,     &Intf::handleRouterDeadInterval,
+        &Intf::handlePollInterval,  &Intf::handleAdvertiseSubnet,   &Intf::handleNoMulti,
+        &Intf::handleEnable,        &Intf::handleStrictRouter,      &Intf::handleDemandCircuit,
+        &Intf::handleBfdIntfState,  &Intf::handleMtuIgnore,
+    };
+    for (Step s : steps)
+      if (!zelMarkedForDeletion()) (this->*s)();
+  }
+  isRegisteredNotifieeIs(true);
 }
 
-void OspfConfigSm::ZelIntfConfig::zelDoZombieReactors(bool mark) {
+Zel::Ptr<Rib::VumTagArray> Intf::vumPathFloatIntf() const {
+  return ospfConfigSm()->intfVumPath(Zel::String8(name()));
+}
+
+void Intf::handleNew() {
+  OspfConfigSm* sm = ospfConfigSm();
+  KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelIntfConfig::handleNew()" << " " << name());
+  if (!sm) return;
+  Zel::String8 intfName(name());
+  if (!sm->intfVumConfigured(intfName)) sm->intfVumCreate(intfName);
+  auto ldp = sm->ldpConfigColl();
+  if (!ldp) return;
+  // An interface without a recorded VRF finds no LDP configuration.
+  auto vrfLdp = ldp->config(sm->intfToVrf(intfId()));
+  if (!vrfLdp) return;
+  if (auto entry = vrfLdp->intfConfigColl(name())) sm->ldpIntfConfigIs(entry);
+}
+
+// The interface goes before its area membership. An unreachable engine gets
+// no operation, but the creation record goes all the same: the engine has
+// lost the interface with its VRF, and a later reactor must create it anew.
+void Intf::handleDel() {
+  OspfConfigSm* sm = ospfConfigSm();
+  KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelIntfConfig::handleDel()" << " for " << name());
+  if (!sm) return;
+  Brelt::IntfId id = intfId();
+  Zel::String8 intfName(name());
+  L3::VrfName vrf = sm->intfToVrf(id);
+  if (!vrf.stringValue().empty() && !vrf.isDefault()) {
+    auto relays = sm->allVrfVumStatusLocal();
+    auto relay = relays ? relays->vrf(vrf) : nullptr;
+    if (!relay || !relay->enabled()) {
+      KORVEL_TRACE(7, "Skipping intf " << name() << " vrf " << vrf << " not ready");
+      sm->intfVumConfiguredDel(intfName);
+      sm->intfToVrfDel(id);
+      return;
+    }
+  }
+  sm->intfVumDel(intfName);
+  auto cfg = notifier();
+  if (cfg && cfg->areaIdPresent()) {
+    if (auto path = vumPathArea(cfg->areaId())) {
+      path->doPushString(pathTagAreaIntfDevice, sm->intfToDevice(id));
+      auto op = Rib::VumOp::VumOpIs(Zel::Name("Interface Area"), path);
+      op->deletionIs(true);
+      op->doExecute();
+      op->doCommit();
+    }
+  }
+  sm->intfToVrfDel(id);
+}
+
+void Intf::zelDoZombieReactors(bool mark) {
   if (mark == zelMarkedForDeletion()) return;
   if (notifier()) hasNotificationActiveIs(!mark);
   if (ospfConfigSm()) ospfConfigSm()->zel_handleIntfConfig(this);
   zelMarkedForDeletionIs(mark);
 }
 
-void OspfConfigSm::ZelIntfConfig::handleDel() {
-  // Deleting the engine interface and its area membership comes with the
-  // interface configuration.
+void Intf::onAreaId() {
+  if (!zelMarkedForDeletion()) handleAreaId();
+}
+void Intf::onAreaIdPresent() {
+  if (!zelMarkedForDeletion()) handleAreaIdPresent();
 }
 
 }  // namespace Korvel

@@ -1,23 +1,100 @@
-// The per-interface reactor: what the state machine's teardown and the
-// instance reactor rely on. Its settings, area membership and engine entry
-// are added with the interface configuration.
+// The per-interface reactor: creates its interface in the engine, sends each
+// interface setting on the interface's own path and, while the interface is
+// attached to its area, on the interface-in-area path; deletes it all again
+// when retired.
 #pragma once
 #include "config/SmReactor.h"
+#include "rib/Vum.h"
 
 namespace Korvel {
+
+struct IntfSetting;
+
+enum : U32 {
+  pathTagInstance = 0x801,
+  pathTagArea = 0x803,
+  pathTagAreaIntfDevice = 0x805,
+};
 
 class OspfConfigSm::ZelIntfConfig : public SmReactor<Routing::Ospf::IntfConfig::NotifieeConst> {
  public:
   ZelIntfConfig(Zel::Ptr<Routing::Ospf::IntfConfig const> const& e, OspfConfigSm* owner);
-  Zel::Name fwkKey() const { return notifier() ? notifier()->name() : Zel::Name(); }
+  ~ZelIntfConfig() override { zelDoZombieReactors(true); }
+
+  Zel::Name name() const { return notifier() ? notifier()->name() : Zel::Name(); }
+  Zel::Name fwkKey() const { return name(); }
+  void notifierIs(Zel::Ptr<Routing::Ospf::IntfConfig const> const& e) override;
+
+  void onCost() override;
+  void onIntfType() override;
+  void onRxInt() override;
+  void onTransDelay() override;
+  void onPriority() override;
+  void onHelloInterval() override;
+  void onRouterDeadInterval() override;
+  void onPollInterval() override;
+  void onAdvertiseSubnet() override;
+  void onPassiveInstances(U32 instance) override;
+  void onPassiveInstanceszelImmediate() override {}
+  void onNoMulti() override;
+  void onEnable() override;
+  void onStrictRouter() override;
+  void onDemandCircuit() override;
+  void onAreaId() override;
+  void onAreaIdPresent() override;
+  void onBfdIntfState() override;
+  void onMtuIgnore() override;
+  void zelDoZombieReactors(bool mark) override;
+
+  void handleNew();
+  void handleDel();
+  void handleCost();
+  void handleIntfType();
+  void handleRxInt();
+  void handleTransDelay();
+  void handlePriority();
+  void handleHelloInterval();
+  void handleRouterDeadInterval();
+  void handlePollInterval();
+  void handleAdvertiseSubnet();
+  void handlePassiveInstances(U32 instance);
+  void handlePassiveInstances();
+  void handleNoMulti();
+  void handleEnable();
+  void handleStrictRouter();
+  void handleDemandCircuit();
+  void handleBfdIntfState();
+  void handleMtuIgnore();
+  void applyIntfConfig();
+  void doSetU32(U32 sidId, Zel::String8 osStr, U32 value, U32 defValue);
+  void doSetFlag(U32 sidId, Zel::String8 osStr, bool value, bool defValue);
+  Zel::Ptr<Rib::VumTagArray> vumPathFloatIntf() const;
+
+  // Area membership.
+  Zel::Ptr<Rib::VumTagArray> vumPathArea(Brelt::IpAddr areaId) const;
   bool areaInitialized() const { return areaInitialized_; }
   void areaInitializedIs(bool v);
   void handleAreaInitialized();
-  void zelDoZombieReactors(bool mark) override;
-  void handleDel();
+  void handleAreaId();
+  void handleAreaIdPresent();
+  void updateAreaInitializedForIntf();
+  void configureAreaParams();
+  Zel::Ptr<Rib::VumTagArray> addAreaIntfToPath() const;
+  void deleteIntfArea(Brelt::IpAddr areaId);
+  Brelt::IpAddr prevAreaId() const { return prevAreaId_; }
+  void prevAreaIdIs(Brelt::IpAddr v) { prevAreaId_ = v; }
+  bool prevAreaIdInitialized() const { return prevAreaIdInitialized_; }
+  void prevAreaIdInitializedIs(bool v) { prevAreaIdInitialized_ = v; }
 
  private:
+  Brelt::IntfId intfId() const { return Brelt::IntfId(name().stringValue()); }
+  void sendSetting(IntfSetting const& row);
+  void sendPassive(U32 value);
+
   bool areaInitialized_ = false;
+  Brelt::IpAddr prevAreaId_;
+  bool prevAreaIdInitialized_ = false;
+  Routing::Ospf::OspfAuthType oldAuthType_{};
 };
 
 }  // namespace Korvel

@@ -111,10 +111,15 @@ TEST_F(IntfActivationTest, WithoutADeviceTheVrfIsRefreshedAndTheConfigurationWit
   build();
   ASSERT_TRUE(active("Ethernet1"));
   sm->intfToVrfDel(Brelt::IntfId("Ethernet1"));
+  Rib::Engine::instance().reset();
   sm->doUpdateIntfActiveConfig(Zel::Name("Ethernet1"), Zel::String8());
   EXPECT_FALSE(active("Ethernet1"));
   EXPECT_FALSE(sm->zelIntfConfig(Zel::Name("Ethernet1")));
-  EXPECT_EQ(vrfOf("Ethernet1"), "red");
+  // The refreshed VRF is where the retired reactor deletes the interface;
+  // the reactor then forgets the record.
+  ASSERT_FALSE(journal().empty());
+  EXPECT_EQ(journal().front(), "exec Interface [" + vrfPrefix("red") + "0x800 0x814=\"et1\"] delete");
+  EXPECT_FALSE(vrfRecorded("Ethernet1"));
 }
 
 // The sweep drops what has no configuration (loopbacks and management

@@ -1,0 +1,152 @@
+// The interface reactor's area membership: when the interface is attached
+// to the area of its VRF's instance, the path under that area, and the
+// attachment and detachment in the engine.
+#include "area/IntfConfig.h"
+
+namespace Korvel {
+
+using Intf = OspfConfigSm::ZelIntfConfig;
+
+namespace {
+bool listsArea(Zel::Ptr<Routing::Ospf::InstanceConfig const> const& inst, Brelt::IpAddr area) {
+  return inst && inst->areaConfig(area) != nullptr;
+}
+}  // namespace
+
+// A fresh path on every call, so callers may extend it.
+Zel::Ptr<Rib::VumTagArray> Intf::vumPathArea(Brelt::IpAddr areaId) const {
+  if (!areaInitialized_) {
+    KORVEL_TRACE(8, "Rib::VumTagArray::Ptr Korvel::OspfConfigSm::ZelIntfConfig::vumPathArea(Brelt::IpAddr) const"
+                        << " area id not initialized");
+    return nullptr;
+  }
+  OspfConfigSm* sm = ospfConfigSm();
+  if (!sm) return nullptr;
+  L3::VrfName vrf = sm->intfToVrf(intfId());
+  if (!sm->vrfReady(vrf)) return nullptr;
+  auto inst = sm->vrfNameToInstance(vrf);
+  if (!inst) return nullptr;
+  auto path = vumVrePath(vrf);
+  path->doPushPath(pathTagOspf);
+  path->doPushU32(pathTagInstance, inst->instance());
+  path->doPushIpAddr(pathTagArea, areaId);
+  return path;
+}
+
+void Intf::updateAreaInitializedForIntf() {
+  OspfConfigSm* sm = ospfConfigSm();
+  auto cfg = notifier();
+  if (!sm || !cfg) return;
+  L3::VrfName vrf = sm->intfToVrf(intfId());
+  KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelIntfConfig::updateAreaInitializedForIntf()"
+                      << " for " << name() << ", in vrf " << vrf);
+  auto inst = sm->vrfNameToInstance(vrf);
+  auto watched = inst ? sm->instanceConfig(inst->instance()) : nullptr;
+  if (!watched || watched->vrfName() != vrf || !listsArea(watched, cfg->areaId()) || !cfg->areaIdPresent()) {
+    areaInitializedIs(false);
+    return;
+  }
+  if (areaInitialized_) configureAreaParams();
+  else areaInitializedIs(true);
+}
+
+void Intf::handleAreaId() {
+  auto cfg = notifier();
+  if (cfg && cfg->areaIdPresent()) updateAreaInitializedForIntf();
+}
+
+// The detachment goes out while the interface still counts as attached, so
+// that its path can be built.
+void Intf::handleAreaIdPresent() {
+  OspfConfigSm* sm = ospfConfigSm();
+  auto cfg = notifier();
+  if (!sm || !cfg) return;
+  auto inst = sm->vrfNameToInstance(sm->intfToVrf(intfId()));
+  if (!listsArea(inst, cfg->areaId())) {
+    KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelIntfConfig::handleAreaIdPresent()"
+                        << "area " << cfg->areaId() << " not initialized ");
+    return;
+  }
+  if (cfg->areaIdPresent()) {
+    handleAreaId();
+    return;
+  }
+  deleteIntfArea(cfg->areaId());
+  applyIntfConfig();
+  areaInitializedIs(false);
+}
+
+void Intf::areaInitializedIs(bool v) {
+  if (v == areaInitialized_) return;
+  areaInitialized_ = v;
+  handleAreaInitialized();
+}
+
+// Giving up an attachment after the flag fell builds no path, so the engine
+// sees nothing; the instance's deletion takes the membership with it.
+void Intf::handleAreaInitialized() {
+  if (areaInitialized_) {
+    configureAreaParams();
+    return;
+  }
+  if (prevAreaIdInitialized_) {
+    deleteIntfArea(prevAreaId_);
+    prevAreaIdInitialized_ = false;
+  }
+}
+
+void Intf::configureAreaParams() {
+  OspfConfigSm* sm = ospfConfigSm();
+  auto cfg = notifier();
+  if (!sm || !cfg) return;
+  KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelIntfConfig::configureAreaParams()" << " for " << name());
+  if (prevAreaIdInitialized_ && prevAreaId_ != cfg->areaId()) {
+    KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelIntfConfig::configureAreaParams()"
+                        << " for previous areaId " << prevAreaId_);
+    deleteIntfArea(prevAreaId_);
+    prevAreaIdInitialized_ = false;
+  }
+  L3::VrfName vrf = sm->intfToVrf(intfId());
+  auto inst = sm->vrfNameToInstance(vrf);
+  if (!inst || inst->vrfName() != vrf) return;
+  if (!listsArea(inst, cfg->areaId())) return;
+  addAreaIntfToPath();
+  prevAreaIdInitialized_ = true;
+  prevAreaId_ = cfg->areaId();
+  applyIntfConfig();
+}
+
+Zel::Ptr<Rib::VumTagArray> Intf::addAreaIntfToPath() const {
+  auto cfg = notifier();
+  auto path = vumPathArea(cfg->areaId());
+  if (!path) return nullptr;
+  auto area = Rib::VumOp::VumOpIs(Zel::Name("Interface Area"), path);
+  auto areaList = Rib::VumValueTagArray::VumValueTagArrayIs();
+  areaList->doPushIpAddr(1, cfg->areaId());
+  area->valueIs(areaList);
+  area->doExecute();
+  Rib::VumCommit::doCommit();
+  Zel::String8 device = ospfConfigSm()->intfToDevice(intfId());
+  path->doPushString(pathTagAreaIntfDevice, device);
+  auto intf = Rib::VumOp::VumOpIs(Zel::Name("Interface"), path);
+  auto intfList = Rib::VumValueTagArray::VumValueTagArrayIs();
+  intfList->doPushString(1, device);
+  intf->valueIs(intfList);
+  intf->doExecute();
+  Rib::VumCommit::doCommit();
+  return path;
+}
+
+void Intf::deleteIntfArea(Brelt::IpAddr areaId) {
+  KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelIntfConfig::deleteIntfArea(Brelt::IpAddr)" << " for " << name());
+  auto path = vumPathArea(areaId);
+  if (!path) return;
+  path->doPushString(pathTagAreaIntfDevice, ospfConfigSm()->intfToDevice(intfId()));
+  auto op = Rib::VumOp::VumOpIs(Zel::Name("Interface Area"), path);
+  op->deletionIs(true);
+  op->doExecute();
+  prevAreaIdInitialized_ = false;
+  Rib::VumCommit::doCommit();
+}
+
+}  // namespace Korvel
