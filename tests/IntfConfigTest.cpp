@@ -2,6 +2,7 @@
 // operation per setting on its own path and under its area, re-pointing,
 // and the deletion when the interface loses its active configuration.
 #include "IntfWorld.h"
+#include "area/LdpIntfConfig.h"
 
 namespace korveltest {
 
@@ -195,6 +196,33 @@ TEST_F(IntfConfigTest, AnAttachedInterfaceSendsEachSettingOnBothPaths) {
                                                  "op-commit Interface " + own("et1"),
                                                  "exec \"Interface Area\" " + inArea("et1", 1, "0.0.0.0") + " delete",
                                                  "op-commit \"Interface Area\" " + inArea("et1", 1, "0.0.0.0")}));
+}
+
+
+// The LDP interface configuration of the interface's recorded VRF is handed
+// over; an interface recorded without a VRF finds none.
+TEST_F(IntfConfigTest, BuildingHandsTheLdpInterfaceConfigurationOfItsVrfOver) {
+  struct Case {
+    bool withL3;
+    bool handed;
+  } cases[] = {{true, true}, {false, false}};
+  for (auto const& k : cases) {
+    Rib::Engine::instance().reset();
+    auto ldp = Ldp::LdpConfigColl::LdpConfigCollIs("ldp");
+    auto vrfLdp = Ldp::Config::ConfigIs(L3::VrfName("default"));
+    vrfLdp->intfConfigCollIs(Zel::Name("Management1"));
+    ldp->configIs(vrfLdp);
+    config = Routing::Ospf::Config::ConfigIs(Zel::Name("config"));
+    ipStatus = Ip::Status::StatusIs("ipStatus");
+    kernel = Interface::IntfStatusIndexDir::IntfStatusIndexDirIs("kid");
+    build();
+    sm->ldpConfigCollIs(ldp);
+    ipIntf("Management1", "default", k.withL3);
+    device("ma1", "Management1");
+    ASSERT_TRUE(sm->zelIntfConfig(Zel::Name("Management1"))) << k.withL3;
+    EXPECT_EQ(bool(sm->zelLdpIntfConfig(Zel::Name("Management1"))), k.handed) << k.withL3;
+    sm = nullptr;
+  }
 }
 
 }  // namespace korveltest
