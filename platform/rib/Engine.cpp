@@ -101,16 +101,16 @@ void Engine::apply(Pending const& p) {
 
 void Engine::commitAll() {
   journal("commit");
-  auto todo = std::move(pending_);
+  auto executed = std::move(pending_);
   pending_.clear();
-  for (auto const& p : todo) apply(p);
+  for (auto const& p : executed) apply(p);
 }
 
 void Engine::commitOp(VumOp const& op) {
   journal("op-commit " + opNameText(op.name().stringValue()) + " " + (op.path() ? op.path()->text() : "[]"));
-  auto todo = std::move(pending_);
+  auto executed = std::move(pending_);
   pending_.clear();
-  for (auto const& p : todo) apply(p);
+  for (auto const& p : executed) apply(p);
 }
 
 std::vector<std::string> Engine::stateLines() const {
