@@ -1,24 +1,51 @@
 // The LDP-IGP synchronisation reactors of the state machine.
 #include "area/LdpIntfConfig.h"
+#include "area/IntfConfig.h"
 
 namespace Korvel {
 
 OspfConfigSm::ZelLdpIntfConfig::ZelLdpIntfConfig(Zel::Ptr<Ldp::LdpIntfConfig const> const& e, OspfConfigSm* owner)
     : SmReactor(owner) {
   notifierBaseIs(e);
-  if (e) handleNew();
+  if (e) handleMplsLdpIgpSync();
   isRegisteredNotifieeIs(true);
 }
 
 void OspfConfigSm::ZelLdpIntfConfig::notifierIs(Zel::Ptr<Ldp::LdpIntfConfig const> const& e) {
   if (e == notifierBase()) return;
   notifierBaseIs(e);
-  if (e && !zelMarkedForDeletion()) handleNew();
+  if (e && !zelMarkedForDeletion()) handleMplsLdpIgpSync();
   isRegisteredNotifieeIs(true);
 }
 
-void OspfConfigSm::ZelLdpIntfConfig::handleNew() {
-  // Pushing the synchronisation mode comes with the interface configuration.
+void OspfConfigSm::ZelLdpIntfConfig::onIgpSync() {
+  if (!zelMarkedForDeletion()) handleMplsLdpIgpSync();
+}
+
+namespace {
+// What the engine assumes when no synchronisation mode is given.
+constexpr U32 igpSyncEngineDefault = 3;
+constexpr U32 igpSyncTag = 23;
+}  // namespace
+
+void OspfConfigSm::ZelLdpIntfConfig::sendIgpSync(U32 value) {
+  auto op = Rib::VumOp::VumOpIs(Zel::Name("mpls-ldp-igp-sync"), ospfConfigSm()->intfVumPath(Zel::String8(name())));
+  op->doSetU32(igpSyncTag, value, igpSyncEngineDefault);
+  op->doExecute();
+  Rib::VumCommit::doCommit();
+}
+
+// Without a kernel device the interface has no engine path yet; the mode
+// waits for the next change or re-pointing.
+void OspfConfigSm::ZelLdpIntfConfig::handleMplsLdpIgpSync() {
+  KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelLdpIntfConfig::handleMplsLdpIgpSync()" << " for " << name());
+  OspfConfigSm* sm = ospfConfigSm();
+  auto cfg = notifier();
+  if (!sm || !cfg) return;
+  Zel::String8 intfName(name());
+  if (sm->intfToDevice(Brelt::IntfId(intfName.stringValue())).stringValue().empty()) return;
+  if (!sm->intfVumConfigured(intfName)) sm->intfVumCreate(intfName);
+  sendIgpSync(cfg->igpSync());
 }
 
 void OspfConfigSm::ZelLdpIntfConfig::zelDoZombieReactors(bool mark) {
@@ -34,8 +61,16 @@ Zel::Ptr<OspfConfigSm::ZelLdpIntfConfig> OspfConfigSm::ldpIntfConfigReactor(Zel:
 
 void OspfConfigSm::zel_handleLdpIntfConfig(ZelLdpIntfConfig* r) { r->handleDel(); }
 
+// The reset goes before the interface; an interface an OSPF interface
+// reactor holds is left to that reactor.
 void OspfConfigSm::ZelLdpIntfConfig::handleDel() {
-  // Resetting the synchronisation comes with the interface configuration.
+  KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelLdpIntfConfig::handleDel()" << " for " << name());
+  OspfConfigSm* sm = ospfConfigSm();
+  if (!sm) return;
+  Zel::String8 intfName(name());
+  if (!sm->intfToDevice(Brelt::IntfId(intfName.stringValue())).stringValue().empty())
+    sendIgpSync(igpSyncEngineDefault);
+  if (!sm->intfConfigReactor(name())) sm->intfVumDel(intfName);
 }
 
 Zel::Ptr<OspfConfigSm::ZelLdpIntfConfig> OspfConfigSm::newLdpIntfConfig(Zel::Ptr<Ldp::LdpIntfConfig const> const& e) {

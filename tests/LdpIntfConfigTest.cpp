@@ -1,0 +1,137 @@
+// The LDP-IGP synchronisation reactor: the mode on the interface's own path,
+// the engine interface it creates when nobody has, the reset and the
+// deletion it leaves to an OSPF interface reactor that still holds it.
+#include "IntfWorld.h"
+#include "area/LdpIntfConfig.h"
+
+namespace korveltest {
+
+namespace {
+std::string own(std::string const& dev) { return "[0x800 0x814=\"" + dev + "\"]"; }
+std::string sync(std::string const& dev, U32 v) {
+  return "exec mpls-ldp-igp-sync " + own(dev) + " set 23=" + std::to_string(v) + "/3";
+}
+std::string create(std::string const& dev) { return "exec Interface " + own(dev) + " list 1=\"" + dev + "\""; }
+std::string remove(std::string const& dev) { return "exec Interface " + own(dev) + " delete"; }
+std::string removed(std::string const& dev) { return "op-commit Interface " + own(dev); }
+using Lines = std::vector<std::string>;
+}  // namespace
+
+class LdpIntfConfigTest : public IntfWorld {
+ protected:
+  Zel::Ptr<Ldp::LdpIntfConfig> ldp(std::string const& name, U32 igpSync) {
+    auto e = Ldp::LdpIntfConfig::LdpIntfConfigIs(Zel::Name(name));
+    e->igpSyncIs(igpSync);
+    return e;
+  }
+  bool created(std::string const& intf) const { return sm->intfVumConfigured(Zel::String8(intf)); }
+  void forget() { Rib::Engine::instance().reset(); }
+};
+
+TEST_F(LdpIntfConfigTest, WithoutOspfConfigurationTheReactorCreatesAndDeletesTheEngineInterface) {
+  build();
+  device("et1", "Ethernet1");
+  forget();
+  auto e = ldp("Ethernet1", 1);
+  sm->ldpIntfConfigIs(e);
+  EXPECT_EQ(journal(), (Lines{create("et1"), "commit", sync("et1", 1), "commit"}));
+  EXPECT_TRUE(traced("void Korvel::OspfConfigSm::ZelLdpIntfConfig::handleMplsLdpIgpSync() for Ethernet1", 8));
+
+  forget();
+  e->igpSyncIs(2);
+  EXPECT_EQ(journal(), (Lines{sync("et1", 2), "commit"}));
+
+  // Handing in the entity already watched changes nothing; another entity
+  // of the same name sends its mode again.
+  forget();
+  sm->ldpIntfConfigIs(e);
+  EXPECT_TRUE(journal().empty());
+  auto other = ldp("Ethernet1", 0);
+  sm->ldpIntfConfigIs(other);
+  EXPECT_EQ(journal(), (Lines{sync("et1", 0), "commit"}));
+  forget();
+  e->igpSyncIs(5);
+  EXPECT_TRUE(journal().empty());
+
+  forget();
+  EXPECT_EQ(sm->ldpIntfConfigDel(Zel::Name("Ethernet1")), other);
+  EXPECT_EQ(journal(), (Lines{sync("et1", 3), "commit", remove("et1"), removed("et1")}));
+  EXPECT_FALSE(created("Ethernet1"));
+  EXPECT_TRUE(traced("void Korvel::OspfConfigSm::ZelLdpIntfConfig::handleDel() for Ethernet1", 8));
+  forget();
+  other->igpSyncIs(1);
+  EXPECT_TRUE(journal().empty());
+}
+
+TEST_F(LdpIntfConfigTest, AnInterfaceHeldByAnOspfInterfaceReactorIsNeitherCreatedAgainNorDeleted) {
+  intfCfg("Ethernet1");
+  device("et1", "Ethernet1");
+  build();
+  ASSERT_TRUE(created("Ethernet1"));
+  forget();
+  sm->ldpIntfConfigIs(ldp("Ethernet1", 1));
+  EXPECT_EQ(journal(), (Lines{sync("et1", 1), "commit"}));
+  forget();
+  sm->ldpIntfConfigDel(Zel::Name("Ethernet1"));
+  EXPECT_EQ(journal(), (Lines{sync("et1", 3), "commit"}));
+  EXPECT_TRUE(created("Ethernet1"));
+}
+
+// The interface reactor's own deletion takes the engine interface with it;
+// the next mode the LDP reactor sends creates it anew.
+TEST_F(LdpIntfConfigTest, AfterTheInterfaceReactorsDeletionTheNextModeCreatesTheInterfaceAgain) {
+  intfCfg("Ethernet1");
+  device("et1", "Ethernet1");
+  build();
+  auto e = ldp("Ethernet1", 1);
+  sm->ldpIntfConfigIs(e);
+  config->intfConfigDel(Zel::Name("Ethernet1"));
+  ASSERT_FALSE(created("Ethernet1"));
+  forget();
+  e->igpSyncIs(2);
+  EXPECT_EQ(journal(), (Lines{create("et1"), "commit", sync("et1", 2), "commit"}));
+  forget();
+  sm->ldpIntfConfigDel(Zel::Name("Ethernet1"));
+  EXPECT_EQ(journal(), (Lines{sync("et1", 3), "commit", remove("et1"), removed("et1")}));
+}
+
+TEST_F(LdpIntfConfigTest, WithoutAKernelDeviceNothingIsSentUntilTheModeChanges) {
+  build();
+  auto e = ldp("Ethernet1", 1);
+  sm->ldpIntfConfigIs(e);
+  device("et1", "Ethernet1");
+  EXPECT_TRUE(journal().empty());
+  EXPECT_FALSE(created("Ethernet1"));
+  e->igpSyncIs(2);
+  EXPECT_EQ(journal(), (Lines{create("et1"), "commit", sync("et1", 2), "commit"}));
+}
+
+// A device gone before the LDP configuration: no reset can be addressed, but
+// the interface recorded as created is still deleted.
+TEST_F(LdpIntfConfigTest, RemovalWithoutADeviceSendsNoResetButStillDeletesTheInterface) {
+  build();
+  device("et1", "Ethernet1");
+  sm->ldpIntfConfigIs(ldp("Ethernet1", 1));
+  kernel->intfStatusDel(Zel::String8("et1"));
+  ASSERT_EQ(deviceOf("Ethernet1"), "");
+  forget();
+  sm->ldpIntfConfigDel(Zel::Name("Ethernet1"));
+  EXPECT_EQ(journal(), (Lines{remove(""), removed("")}));
+  EXPECT_FALSE(created("Ethernet1"));
+
+  forget();
+  sm->ldpIntfConfigIs(ldp("Ethernet2", 1));
+  sm->ldpIntfConfigDel(Zel::Name("Ethernet2"));
+  EXPECT_TRUE(journal().empty());
+}
+
+TEST_F(LdpIntfConfigTest, ReleasingTheStateMachineResetsTheModeAndDeletesTheInterface) {
+  build();
+  device("et1", "Ethernet1");
+  sm->ldpIntfConfigIs(ldp("Ethernet1", 1));
+  forget();
+  sm = nullptr;
+  EXPECT_EQ(journal(), (Lines{sync("et1", 3), "commit", remove("et1"), removed("et1")}));
+}
+
+}  // namespace korveltest
