@@ -134,4 +134,24 @@ TEST_F(LdpIntfConfigTest, ReleasingTheStateMachineResetsTheModeAndDeletesTheInte
   EXPECT_EQ(journal(), (Lines{sync("et1", 3), "commit", remove("et1"), removed("et1")}));
 }
 
+// The instance's watcher of its VRF's LDP configuration builds and retires
+// the reactor as the list of LDP interfaces changes.
+TEST_F(LdpIntfConfigTest, TheInstancesLdpListBuildsAndRetiresTheReactor) {
+  instance(1, "default");
+  auto coll = Ldp::LdpConfigColl::LdpConfigCollIs("ldp");
+  auto vrfLdp = Ldp::Config::ConfigIs(L3::VrfName("default"));
+  coll->configIs(vrfLdp);
+  build();
+  device("et1", "Ethernet1");
+  sm->ldpConfigCollIs(coll);
+  forget();
+  vrfLdp->intfConfigCollIs(Zel::Name("Ethernet1"))->igpSyncIs(1);
+  ASSERT_TRUE(sm->zelLdpIntfConfig(Zel::Name("Ethernet1")));
+  EXPECT_EQ(journal(), (Lines{create("et1"), "commit", sync("et1", 0), "commit", sync("et1", 1), "commit"}));
+  forget();
+  vrfLdp->intfConfigCollDel(Zel::Name("Ethernet1"));
+  EXPECT_FALSE(sm->zelLdpIntfConfig(Zel::Name("Ethernet1")));
+  EXPECT_EQ(journal(), (Lines{sync("et1", 3), "commit", remove("et1"), removed("et1")}));
+}
+
 }  // namespace korveltest
