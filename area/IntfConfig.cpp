@@ -27,6 +27,9 @@ Intf::ZelIntfConfig(Zel::Ptr<Routing::Ospf::IntfConfig const> const& e, OspfConf
     handleEnable();
     handleStrictRouter();
     handleDemandCircuit();
+    handleAuthType();
+    handleSimpleAuth();
+    handleMd5Auth();
     handleBfdIntfState();
     handleMtuIgnore();
   }
@@ -47,7 +50,8 @@ void Intf::notifierIs(Zel::Ptr<Routing::Ospf::IntfConfig const> const& e) {
         &Intf::handlePriority,      &Intf::handleHelloInterval,     &Intf::handleRouterDeadInterval,
         &Intf::handlePollInterval,  &Intf::handleAdvertiseSubnet,   &Intf::handleNoMulti,
         &Intf::handleEnable,        &Intf::handleStrictRouter,      &Intf::handleDemandCircuit,
-        &Intf::handleBfdIntfState,  &Intf::handleMtuIgnore,
+        &Intf::handleAuthType,      &Intf::handleSimpleAuth,        &Intf::handleBfdIntfState,
+        &Intf::handleMtuIgnore,
     };
     for (Step s : steps)
       if (!zelMarkedForDeletion()) (this->*s)();

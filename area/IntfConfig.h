@@ -14,6 +14,16 @@ enum : U32 {
   pathTagInstance = 0x801,
   pathTagArea = 0x803,
   pathTagAreaIntfDevice = 0x805,
+  pathTagAreaMd5AuthKey = 0x807,
+  pathTagAreaSimpleAuthKey = 0x812,
+  pathTagMd5AuthKey = 0x816,
+  pathTagSimpleAuthKey = 0x817,
+};
+
+// Value tags of an authentication key ("Md5Auth").
+enum : U32 {
+  valueTagAuthKeyId = 2,
+  valueTagAuthKeyText = 3,
 };
 
 class OspfConfigSm::ZelIntfConfig : public SmReactor<Routing::Ospf::IntfConfig::NotifieeConst> {
@@ -44,6 +54,10 @@ class OspfConfigSm::ZelIntfConfig : public SmReactor<Routing::Ospf::IntfConfig::
   void onAreaIdPresent() override;
   void onBfdIntfState() override;
   void onMtuIgnore() override;
+  void onAuthType() override;
+  void onSimpleAuth() override;
+  void onMd5Auth(U32 key) override;
+  void onMd5AuthzelImmediate() override {}
   void zelDoZombieReactors(bool mark) override;
 
   void handleNew();
@@ -65,6 +79,15 @@ class OspfConfigSm::ZelIntfConfig : public SmReactor<Routing::Ospf::IntfConfig::
   void handleDemandCircuit();
   void handleBfdIntfState();
   void handleMtuIgnore();
+
+  // Authentication keys.
+  void handleAuthType();
+  void handleSimpleAuth();
+  void handleSimpleAuthFloatOrAreaIntf(Zel::Ptr<Rib::VumTagArray> const& path);
+  void handleMd5Auth();
+  void handleMd5Auth(U32 key);
+  Routing::Ospf::OspfAuthType oldAuthType() const { return oldAuthType_; }
+  void oldAuthTypeIs(Routing::Ospf::OspfAuthType v) { oldAuthType_ = v; }
   void applyIntfConfig();
   void doSetU32(U32 sidId, Zel::String8 osStr, U32 value, U32 defValue);
   void doSetFlag(U32 sidId, Zel::String8 osStr, bool value, bool defValue);

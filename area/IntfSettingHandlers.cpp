@@ -118,7 +118,7 @@ void Intf::onPassiveInstances(U32 instance) {
   if (!zelMarkedForDeletion()) handlePassiveInstances(instance);
 }
 
-// Authentication joins this order (after the BFD state) with its handlers.
+// Authentication is sent again through its type alone, which sends the keys.
 void Intf::applyIntfConfig() {
   handleCost();
   handleIntfType();
@@ -130,6 +130,7 @@ void Intf::applyIntfConfig() {
   handlePassiveInstances();
   handleEnable();
   handleBfdIntfState();
+  handleAuthType();
   handleAdvertiseSubnet();
   handleNoMulti();
   handlePollInterval();

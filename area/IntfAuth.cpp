@@ -1,0 +1,146 @@
+// The interface's authentication keys: simple and MD5 keys of one type at a
+// time, on the interface's own path and, while attached, under its area.
+// Key texts go only into the engine's value lists; traces carry the
+// interface name and the key id, never the text.
+#include "area/IntfConfig.h"
+#include "root/Trace.h"
+
+namespace Korvel {
+
+using Intf = OspfConfigSm::ZelIntfConfig;
+
+namespace {
+constexpr char const* kAuthOperation = "Md5Auth";
+constexpr U32 kAuthTypeSimple = 1;
+constexpr U32 kAuthTypeMd5 = 2;
+constexpr char const* kMd5KeySig = "void Korvel::OspfConfigSm::ZelIntfConfig::handleMd5Auth(U32)";
+}  // namespace
+
+void Intf::onAuthType() {
+  if (!zelMarkedForDeletion()) handleAuthType();
+}
+void Intf::onSimpleAuth() {
+  if (!zelMarkedForDeletion()) handleSimpleAuth();
+}
+void Intf::onMd5Auth(U32 key) {
+  if (!zelMarkedForDeletion()) handleMd5Auth(key);
+}
+
+// The old type's handler runs while oldAuthType still names it and authType
+// already names the new type, which makes it withdraw the old keys.
+void Intf::handleAuthType() {
+  KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelIntfConfig::handleAuthType()");
+  auto cfg = notifier();
+  if (!cfg) return;
+  if (oldAuthType_ == kAuthTypeSimple) handleSimpleAuth();
+  else if (oldAuthType_ == kAuthTypeMd5) handleMd5Auth();
+  oldAuthTypeIs(cfg->authType());
+  if (cfg->authType() == kAuthTypeSimple) handleSimpleAuth();
+  else if (cfg->authType() == kAuthTypeMd5) handleMd5Auth();
+}
+
+void Intf::handleSimpleAuth() {
+  KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelIntfConfig::handleSimpleAuth() for " << name());
+  auto cfg = notifier();
+  OspfConfigSm* sm = ospfConfigSm();
+  if (!cfg || !sm) return;
+  if (cfg->authType() != kAuthTypeSimple && oldAuthType_ != kAuthTypeSimple) return;
+  auto path = vumPathFloatIntf();
+  path->doPushU32(pathTagSimpleAuthKey, 1);
+  handleSimpleAuthFloatOrAreaIntf(path);
+  if (!cfg->areaIdPresent()) return;
+  auto areaPath = vumPathArea(cfg->areaId());
+  if (!areaPath) return;
+  areaPath->doPushString(pathTagAreaIntfDevice, sm->intfToDevice(intfId()));
+  areaPath->doPushU32(pathTagAreaSimpleAuthKey, 1);
+  handleSimpleAuthFloatOrAreaIntf(areaPath);
+}
+
+// The old key goes first, and one commit covers its deletion and the new key.
+void Intf::handleSimpleAuthFloatOrAreaIntf(Zel::Ptr<Rib::VumTagArray> const& path) {
+  auto cfg = notifier();
+  auto op = Rib::VumOp::VumOpIs(Zel::Name(kAuthOperation), path);
+  op->deletionIs(true);
+  op->doExecute();
+  if (oldAuthType_ != cfg->authType()) {
+    Rib::VumCommit::doCommit();
+    return;
+  }
+  auto list = Rib::VumValueTagArray::VumValueTagArrayIs();
+  Zel::String8 text = cfg->simpleAuth();
+  if (!text.stringValue().empty()) {
+    list->doPushString(valueTagAuthKeyText, text);
+  } else {
+    static U32 const kNoKey = 0;
+    list->doPushScalar(valueTagAuthKeyText, 1, &kNoKey);
+  }
+  op->valueIs(list);
+  op->deletionIs(false);
+  op->doExecute();
+  Rib::VumCommit::doCommit();
+}
+
+void Intf::handleMd5Auth() {
+  KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelIntfConfig::handleMd5Auth() for " << name());
+  auto cfg = notifier();
+  if (!cfg) return;
+  for (U32 key : cfg->md5AuthKeys()) handleMd5Auth(key);
+}
+
+void Intf::handleMd5Auth(U32 key) {
+  KORVEL_TRACE(8, kMd5KeySig << " for " << name() << " key " << key);
+  auto cfg = notifier();
+  OspfConfigSm* sm = ospfConfigSm();
+  if (!cfg || !sm) return;
+  if (cfg->authType() != kAuthTypeMd5 && oldAuthType_ != kAuthTypeMd5) {
+    KORVEL_TRACE(8, kMd5KeySig << " not currently doing md5 ");
+    return;
+  }
+  // The float operation holds the path, so the key element appended after it
+  // was built is part of what it addresses.
+  auto path = vumPathFloatIntf();
+  auto floatOp = Rib::VumOp::VumOpIs(Zel::Name(kAuthOperation), path);
+  path->doPushU32(pathTagMd5AuthKey, key);
+  bool hasText = cfg->md5AuthHas(key) && !cfg->md5Auth(key).stringValue().empty();
+  auto areaOp = [&]() -> Zel::Ptr<Rib::VumOp> {
+    auto areaPath = vumPathArea(cfg->areaId());
+    if (!areaPath) return nullptr;
+    areaPath->doPushString(pathTagAreaIntfDevice, sm->intfToDevice(intfId()));
+    auto op = Rib::VumOp::VumOpIs(Zel::Name(kAuthOperation), areaPath);
+    areaPath->doPushU32(pathTagAreaMd5AuthKey, key);
+    return op;
+  };
+  if (hasText && oldAuthType_ == cfg->authType()) {
+    auto keyList = [&] {
+      auto list = Rib::VumValueTagArray::VumValueTagArrayIs();
+      list->doPushU32(valueTagAuthKeyId, key);
+      list->doPushString(valueTagAuthKeyText, cfg->md5Auth(key));
+      return list;
+    };
+    floatOp->valueIs(keyList());
+    floatOp->doExecute();
+    Rib::VumCommit::doCommit();
+    if (!cfg->areaIdPresent()) return;
+    KORVEL_TRACE(8, kMd5KeySig << " areaIdPresent ");
+    auto op = areaOp();
+    if (!op) return;
+    op->valueIs(keyList());
+    op->doExecute();
+    Rib::VumCommit::doCommit();
+    return;
+  }
+  KORVEL_TRACE(8, kMd5KeySig << " deletion called ");
+  floatOp->deletionIs(true);
+  if (cfg->areaIdPresent()) {
+    KORVEL_TRACE(8, kMd5KeySig << " deletion areaIdPresent ");
+    if (auto op = areaOp()) {
+      op->deletionIs(true);
+      op->doExecute();
+      Rib::VumCommit::doCommit();
+    }
+  }
+  floatOp->doExecute();
+  Rib::VumCommit::doCommit();
+}
+
+}  // namespace Korvel
