@@ -53,25 +53,30 @@ KORVEL_INTF_SETTING(MtuIgnore)
 
 #undef KORVEL_INTF_SETTING
 
+namespace {
+// The setting's operation on the interface's path under its area, or null
+// while the interface is not attached there.
+Rib::VumOp::Ptr areaIntfOp(Intf const& r, Zel::String8 const& osStr) {
+  auto cfg = r.notifier();
+  if (!cfg || !r.ospfConfigSm()) return nullptr;
+  auto path = r.vumPathArea(cfg->areaId());
+  if (!path) return nullptr;
+  path->doPushString(pathTagAreaIntfDevice, r.ospfConfigSm()->intfToDevice(Brelt::IntfId(r.name().stringValue())));
+  return Rib::VumOp::VumOpIs(Zel::Name(osStr.stringValue()), path);
+}
+}  // namespace
+
 void Intf::doSetU32(U32 sidId, Zel::String8 osStr, U32 value, U32 defValue) {
-  auto cfg = notifier();
-  if (!cfg || !ospfConfigSm()) return;
-  auto path = vumPathArea(cfg->areaId());
-  if (!path) return;
-  path->doPushString(pathTagAreaIntfDevice, ospfConfigSm()->intfToDevice(intfId()));
-  auto op = Rib::VumOp::VumOpIs(Zel::Name(osStr.stringValue()), path);
+  auto op = areaIntfOp(*this, osStr);
+  if (!op) return;
   op->doSetU32(sidId, value, defValue);
   op->doExecute();
   Rib::VumCommit::doCommit();
 }
 
 void Intf::doSetFlag(U32 sidId, Zel::String8 osStr, bool value, bool defValue) {
-  auto cfg = notifier();
-  if (!cfg || !ospfConfigSm()) return;
-  auto path = vumPathArea(cfg->areaId());
-  if (!path) return;
-  path->doPushString(pathTagAreaIntfDevice, ospfConfigSm()->intfToDevice(intfId()));
-  auto op = Rib::VumOp::VumOpIs(Zel::Name(osStr.stringValue()), path);
+  auto op = areaIntfOp(*this, osStr);
+  if (!op) return;
   op->doSetFlag(sidId, value, defValue);
   op->doExecute();
   Rib::VumCommit::doCommit();
