@@ -68,10 +68,8 @@ void OspfClearSm::requestIdDelAll() {
   for (auto i = requestId_.iterator(); i; ++i) requestIdDel(i.key());
 }
 void OspfClearSm::requestIdDelKey(Zel::String8 const& key) {
-  std::vector<U16> handles;
   for (auto i = requestId_.iterator(); i; ++i)
-    if (i.value()->key() == key) handles.push_back(i.key());
-  for (U16 h : handles) requestIdDel(h);
+    if (i.value()->key() == key) requestIdDel(i.key());
 }
 
 void OspfClearSm::handleRequest() {
