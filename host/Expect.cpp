@@ -122,7 +122,10 @@ void expectValue(Context& ctx, Step const& s) {
   std::string const& path = s.words[0];
   std::string const& want = s.words[1];
   Place pl = resolve(ctx, path, s.line);
-  bool secret = pl.attr && isSecretAttr(*pl.attr);
+  // Secrecy follows the attribute the path is declared to end at, so that
+  // an absent entity on the way cannot make a key printable.
+  Zel::AttrInfo const* declared = pl.attr ? pl.attr : pl.declaredAttr;
+  bool secret = declared ? isSecretAttr(*declared) : pl.missing && isSecretName(pl.lastName);
   if (pl.attr && pl.attr->kind == Zel::AttrKind::Op) throw ScenarioError{s.line, pl.text + " is an operation"};
   // A whole collection: only "absent" (empty) can be expected of it.
   if (pl.attr && !pl.hasKey && !pl.missing &&
@@ -140,7 +143,7 @@ void expectValue(Context& ctx, Step const& s) {
     if (present) ctx.failure(s.line, "expected " + pl.text + " absent, got " + gotShown);
     return;
   }
-  bool objectValued = !pl.attr || pl.attr->kind == Zel::AttrKind::Ref || pl.attr->kind == Zel::AttrKind::Coll;
+  bool objectValued = declared ? declared->kind == Zel::AttrKind::Ref || declared->kind == Zel::AttrKind::Coll : true;
   if (objectValued) {
     Zel::Ptr<Zel::PtrInterface> held;
     if (present) {
@@ -152,7 +155,7 @@ void expectValue(Context& ctx, Step const& s) {
     if (want == "none") ok = !held && !pl.missing;
     else if (want[0] == '@') ok = held && held == resolveObject(ctx, want.substr(1), s.line);
     else ok = held && held->fwkType() && held->fwkType()->name == want;
-    if (!ok) ctx.failure(s.line, "expected " + pl.text + " " + want + ", got " + gotShown);
+    if (!ok) ctx.failure(s.line, "expected " + pl.text + " " + (secret ? kMasked : want) + ", got " + gotShown);
     return;
   }
   if (!present) {
