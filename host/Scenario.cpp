@@ -69,6 +69,12 @@ Keyword const kKeywords[] = {
     {"engine", StepKind::Engine}, {"show", StepKind::Show},
 };
 
+std::string stepList() {
+  std::string out;
+  for (auto const& k : kKeywords) out += std::string(out.empty() ? "" : ", ") + k.word;
+  return out + ", expect (journal, journal has, engine, engine has, trace, log, exception, PATH VALUE)";
+}
+
 // The rest of the line after its first n words, trimmed; a text wholly in
 // double quotes loses them (that keeps leading or trailing blanks).
 std::string restAfterWords(std::string const& line, size_t n) {
@@ -153,7 +159,7 @@ std::vector<Step> parseScenario(std::string const& text) {
     }
     if (!known) {
       if (kw == "end") throw ScenarioError{lineNo, "end without expect journal or expect engine"};
-      throw ScenarioError{lineNo, "unknown step \"" + kw + "\""};
+      throw ScenarioError{lineNo, "unknown step \"" + kw + "\"; the steps are " + stepList()};
     }
     steps.push_back(s);
   }

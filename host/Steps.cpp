@@ -388,7 +388,7 @@ void runEngine(Context&, Step const& s) {
     if (!e.recordRux(inst, mono, grace, shut))
       throw ScenarioError{l, "no notifiee record with a graceful-restart callback is registered"};
   } else {
-    throw ScenarioError{l, "unknown engine step \"" + what + "\""};
+    throw ScenarioError{l, "unknown engine step \"" + what + "\"; the engine steps are numlsa, message, answer, record-lsa, record-rux"};
   }
 }
 
