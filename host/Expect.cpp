@@ -1,4 +1,5 @@
 #include "Expect.h"
+#include "EngineView.h"
 #include "Path.h"
 #include "Values.h"
 #include "rib/Engine.h"
@@ -75,8 +76,43 @@ void expectJournalHas(Context& ctx, Step const& s) {
 }
 
 void expectEngine(Context& ctx, Step const& s) {
-  auto got = Rib::Engine::instance().stateLines();
-  if (got != s.block) ctx.failure(s.line, "expected engine configuration differs (- expected, + got):" + lineDiff(s.block, got));
+  auto objects = engineObjects();
+  bool same = objects.size() == s.block.size();
+  std::vector<std::string> want, got;
+  for (size_t i = 0; i < s.block.size(); ++i) {
+    bool ok = i < objects.size() && matches(s.block[i], objects[i]);
+    same = same && ok;
+    std::string shown = shownExpected(s.block[i], objects);
+    // A line that reads like an object but differs in a key's text.
+    if (!ok)
+      for (auto const& o : objects)
+        if (shown == o.shown && !matches(s.block[i], o)) shown += "   (a key's text differs)";
+    want.push_back(shown);
+  }
+  if (same) return;
+  for (auto const& o : objects) got.push_back(o.shown);
+  ctx.failure(s.line, "expected engine configuration differs (- expected, + got):" + lineDiff(want, got));
+}
+
+void expectEngineHas(Context& ctx, Step const& s) {
+  auto objects = engineObjects();
+  std::string text;
+  for (auto const& e : s.block) {
+    bool found = false;
+    for (auto const& o : objects) found = found || matches(e, o);
+    if (found) continue;
+    std::string shown = shownExpected(e, objects);
+    text += "\n    - " + shown;
+    std::string path = splitStateLine(e).path;
+    bool samePath = false;
+    for (auto const& o : objects) {
+      if (o.real.path != path) continue;
+      samePath = true;
+      text += "\n    + " + o.shown + (o.shown == shown ? "   (a key's text differs)" : "");
+    }
+    if (!samePath) text += "\n      (no object at " + path + ")";
+  }
+  if (!text.empty()) ctx.failure(s.line, "expected engine objects missing (- expected, + the engine's object at that path):" + text);
 }
 
 void expectTrace(Context& ctx, Step const& s) {

@@ -129,8 +129,9 @@ std::vector<Step> parseScenario(std::string const& text) {
       else if (what == "journal" && words.size() == 3 && words[2] == "has") { s.kind = StepKind::ExpectJournalHas; block = true; }
       else if (what == "journal") throw ScenarioError{lineNo, "expected \"expect journal\" or \"expect journal has\""};
       else if (what == "engine") {
-        if (words.size() != 2) throw ScenarioError{lineNo, "expect engine takes no argument"};
-        s.kind = StepKind::ExpectEngine;
+        if (words.size() == 3 && words[2] == "has") s.kind = StepKind::ExpectEngineHas;
+        else if (words.size() == 2) s.kind = StepKind::ExpectEngine;
+        else throw ScenarioError{lineNo, "expected \"expect engine\" or \"expect engine has\""};
         block = true;
       } else if (what == "trace" || what == "exception") {
         s.kind = what == "trace" ? StepKind::ExpectTrace : StepKind::ExpectException;
@@ -154,7 +155,7 @@ std::vector<Step> parseScenario(std::string const& text) {
           if (b == "end") { ended = true; break; }
           s.block.push_back(b);
         }
-        if (!ended) throw ScenarioError{lineNo, "expect " + what + (s.kind == StepKind::ExpectJournalHas ? " has" : "") + " without end"};
+        if (!ended) throw ScenarioError{lineNo, "expect " + what + (s.kind == StepKind::ExpectJournalHas || s.kind == StepKind::ExpectEngineHas ? " has" : "") + " without end"};
       }
     }
     if (!known) {

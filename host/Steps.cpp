@@ -1,5 +1,6 @@
 #include "Steps.h"
 #include <cmath>
+#include "EngineView.h"
 #include "Path.h"
 #include "Suggest.h"
 #include "Values.h"
@@ -427,11 +428,17 @@ void showEntity(Context& ctx, Zel::Ptr<Zel::PtrInterface> const& e, std::string 
 }  // namespace
 
 void runShow(Context& ctx, Step const& s) {
-  needWords(s, 1, 1, "show engine or show PATH");
-  if (s.words[0] == "engine") {
-    for (auto const& l : Rib::Engine::instance().stateLines()) ctx.print(l);
+  if (!s.words.empty() && s.words[0] == "engine") {
+    // The prefix is a path, which may hold blanks: the rest of the words.
+    std::string prefix;
+    for (size_t i = 1; i < s.words.size(); ++i) prefix += (i > 1 ? " " : "") + s.words[i];
+    if (!prefix.empty() && (prefix.front() != '[' || prefix.back() != ']'))
+      throw ScenarioError{s.line, "expected \"show engine [PREFIX]\", PREFIX a path such as [0x800 0x814=\"et1\"]"};
+    for (auto const& o : engineObjects())
+      if (underPrefix(o, prefix)) ctx.print(o.shown);
     return;
   }
+  needWords(s, 1, 1, "show engine [PREFIX] or show PATH");
   Place pl = resolve(ctx, s.words[0], s.line);
   if (pl.missing) { ctx.print(pl.text + " absent"); return; }
   if (!pl.attr) {
