@@ -204,6 +204,10 @@ void expectValue(Context& ctx, Step const& s) {
   } catch (Zel::ParseError const& e) {
     if (secret) throw ScenarioError{s.line, "bad value for " + pl.attr->name};
     throw ScenarioError{s.line, "bad value for " + pl.attr->name + ": " + e.what()};
+  } catch (Zel::RangeException const& e) {
+    // Refused by the value's own type: no value of it can be expected.
+    if (secret) throw ScenarioError{s.line, "bad value for " + pl.attr->name};
+    throw ScenarioError{s.line, "bad value for " + pl.attr->name + ": " + e.what()};
   } catch (std::exception const&) {
     norm = want;
   }

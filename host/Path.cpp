@@ -177,7 +177,11 @@ Place resolve(Context& ctx, std::string const& path, int line) {
     cur = ctx.rootObject(line);
   } else {
     auto it = ctx.names.find(first);
-    if (it == ctx.names.end()) throw ScenarioError{line, "unknown name " + first};
+    if (it == ctx.names.end()) {
+      std::vector<std::string> known{"root"};
+      for (auto const& kv : ctx.names) known.push_back(kv.first);
+      throw ScenarioError{line, "unknown name " + first + nearestOf(first, known)};
+    }
     cur = it->second;
   }
   if (segs.size() == 1) {
