@@ -1,4 +1,6 @@
 #include "Expect.h"
+#include <algorithm>
+#include <cctype>
 #include "EngineView.h"
 #include "Path.h"
 #include "Values.h"
@@ -51,11 +53,57 @@ std::vector<std::string> journalSince(Context& ctx) {
   return got;
 }
 
+std::vector<std::string> words(std::string const& line) {
+  StateLine l = splitStateLine("[] " + line);  // blanks outside quotes
+  std::vector<std::string> out;
+  for (auto const& tv : l.values) out.push_back(tv.second.empty() && tv.first.find('=') == std::string::npos ? tv.first : tv.first + "=" + tv.second);
+  return out;
+}
+
+// An expected journal line as it may be printed: the values the engine
+// holds secret for that operation read "***", as the journal prints them,
+// whatever text the expectation gives.
+std::string shownJournalLine(std::string const& want, std::vector<std::string> const& got) {
+  auto w = words(want);
+  if (w.size() < 2 || w[0] != "exec") return want;
+  std::string name = Zel::unquoted(w[1]);
+  bool inSet = false, changed = false;
+  std::string out = w[0] + " " + w[1];
+  for (size_t i = 2; i < w.size(); ++i) {
+    std::string x = w[i];
+    if (x == "set" || x == "list") inSet = x == "set";
+    size_t eq = x.find('=');
+    if (eq != std::string::npos && eq > 0 && std::isdigit(static_cast<unsigned char>(x[0]))) {
+      U32 tag = 0;
+      try {
+        tag = Zel::parsed<U32>(x.substr(0, x.find_first_of("+=")));
+      } catch (Zel::ParseError const&) {
+        tag = 0;
+      }
+      if (tag && Rib::Engine::instance().isSecret(name, tag) && x.find('"') != std::string::npos) {
+        std::string masked = x.substr(0, eq + 1) + kMasked + (inSet ? std::string("/") + kMasked : "");
+        changed = changed || masked != x;
+        x = masked;
+      }
+    }
+    out += " " + x;
+  }
+  if (changed && std::find(got.begin(), got.end(), out) != got.end()) out += "   (the journal shows keys as \"***\")";
+  return out;
+}
+
+std::vector<std::string> shownJournal(std::vector<std::string> const& want, std::vector<std::string> const& got) {
+  std::vector<std::string> out;
+  for (auto const& w : want) out.push_back(std::find(got.begin(), got.end(), w) != got.end() ? w : shownJournalLine(w, got));
+  return out;
+}
+
 }  // namespace
 
 void expectJournal(Context& ctx, Step const& s) {
   auto got = journalSince(ctx);
-  if (got != s.block) ctx.failure(s.line, "expected journal differs (- expected, + got):" + lineDiff(s.block, got));
+  if (got != s.block)
+    ctx.failure(s.line, "expected journal differs (- expected, + got):" + lineDiff(shownJournal(s.block, got), got));
 }
 
 void expectJournalHas(Context& ctx, Step const& s) {
@@ -64,7 +112,8 @@ void expectJournalHas(Context& ctx, Step const& s) {
   for (auto const& want : s.block) {
     while (j < got.size() && got[j] != want) ++j;
     if (j == got.size()) {
-      std::string text = "expected journal line not written (in this order): " + want + "\n    journal since the previous journal expectation:";
+      std::string text = "expected journal line not written (in this order): " + shownJournalLine(want, got) +
+                         "\n    journal since the previous journal expectation:";
       if (got.empty()) text += "\n    (none)";
       for (size_t k = 0; k < got.size() && k < 40; ++k) text += "\n    " + got[k];
       if (got.size() > 40) text += "\n    ...";
