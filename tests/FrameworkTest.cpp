@@ -286,7 +286,8 @@ namespace {
 // The last-reference hook may hold the object for a moment; it still runs
 // once and the object is freed once.
 TEST(FrameworkTest, LastReferenceHookRunsOnceEvenIfItHoldsTheObject) {
-  static int hooks = 0, freed = 0;
+  static int hooks, freed;
+  hooks = freed = 0;  // statics outlive one run of the test (--gtest_repeat)
   struct Obj : Zel::PtrInterface {
     void zeroReferencesIs(bool) override {
       ++hooks;
