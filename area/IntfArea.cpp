@@ -43,6 +43,8 @@ void Intf::updateAreaInitializedForIntf() {
   auto inst = sm->vrfNameToInstance(vrf);
   auto watched = inst ? sm->instanceConfig(inst->instance()) : nullptr;
   if (!watched || watched->vrfName() != vrf || !listsArea(watched, cfg->areaId()) || !cfg->areaIdPresent()) {
+    // The membership goes while the flag still lets its path be built.
+    if (prevAreaIdInitialized_) deleteIntfArea(prevAreaId_);
     areaInitializedIs(false);
     return;
   }
@@ -114,6 +116,14 @@ void Intf::configureAreaParams() {
   prevAreaIdInitialized_ = true;
   prevAreaId_ = cfg->areaId();
   applyIntfConfig();
+  if (!replaying_) handleStrictRouter();
+}
+
+void Intf::handleAreaGone(Brelt::IpAddr areaId) {
+  if (!prevAreaIdInitialized_ || prevAreaId_ != areaId) return;
+  KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelIntfConfig::handleAreaGone(Brelt::IpAddr)" << " for " << name());
+  deleteIntfArea(areaId);
+  areaInitializedIs(false);
 }
 
 Zel::Ptr<Rib::VumTagArray> Intf::addAreaIntfToPath() const {

@@ -73,6 +73,35 @@ void OspfConfigSm::ZelLdpIntfConfig::handleDel() {
   if (!sm->intfConfigReactor(name())) sm->intfVumDel(intfName);
 }
 
+// Whatever the decision did, a synchronisation mode whose interface has a
+// live device reaches the engine as a fresh start would send it: an
+// interface reactor that has just gone took the engine interface and the
+// mode with it, and a device that has just become known had no path before.
+// A device that is gone or names another interface takes the interface out
+// of the engine, unless an OSPF interface reactor holds it.
+void OspfConfigSm::ldpIntfFollow(Zel::Name intf) {
+  Zel::Ptr<ZelLdpIntfConfig> r = ldpIntfConfig_.at(intf);
+  if (!r || r->zelMarkedForDeletion() || intfConfig_.at(intf)) return;
+  Zel::String8 intfName(intf);
+  Brelt::IntfId id(intf);
+  if (!intfDeviceLive(id)) {
+    intfVumDel(intfName);
+    return;
+  }
+  if (intfVumConfigured(intfName)) return;
+  // The decision recorded the interface's VRF and the retired reactor forgot
+  // it; a fresh start keeps it.
+  auto ip = ipStatus();
+  auto entry = ip ? ip->ipIntfStatus(id) : nullptr;
+  if (entry && !intfToVrfHas(id)) {
+    auto l3 = entry->l3Status();
+    intfToVrfIs(id, l3 ? l3->vrf() : L3::VrfName());
+  }
+  L3::VrfName vrf = intfToVrf(id);
+  if (!vrf.stringValue().empty() && !vrfReady(vrf)) return;
+  r->handleMplsLdpIgpSync();
+}
+
 Zel::Ptr<OspfConfigSm::ZelLdpIntfConfig> OspfConfigSm::newLdpIntfConfig(Zel::Ptr<Ldp::LdpIntfConfig const> const& e) {
   Zel::Ptr<ZelLdpIntfConfig> r = new ZelLdpIntfConfig(e, this);
   r->hasNotificationActiveIs(true);
