@@ -88,7 +88,15 @@ void OspfConfigSm::ldpIntfFollow(Zel::Name intf) {
     intfVumDel(intfName);
     return;
   }
-  if (intfVumConfigured(intfName)) return;
+  auto engineVrf = [](L3::VrfName const& v) {
+    return v.stringValue().empty() ? std::string("default") : v.stringValue();
+  };
+  if (intfVumConfigured(intfName)) {
+    // An interface whose VRF or device has moved leaves its old place.
+    IntfVumPlace place = intfVumPlace(intfName);
+    if (engineVrf(place.vrf) == engineVrf(intfToVrf(id)) && place.device == intfToDevice(id)) return;
+    intfVumDel(intfName);
+  }
   // The decision recorded the interface's VRF and the retired reactor forgot
   // it; a fresh start keeps it.
   auto ip = ipStatus();
