@@ -22,7 +22,11 @@ Zel::Ptr<Rib::VumTagArray> Intf::vumPathArea(Brelt::IpAddr areaId) const {
   }
   OspfConfigSm* sm = ospfConfigSm();
   if (!sm) return nullptr;
-  L3::VrfName vrf = sm->intfToVrf(intfId());
+  return vumPathAreaIn(areaId, sm->intfToVrf(intfId()));
+}
+
+Zel::Ptr<Rib::VumTagArray> Intf::vumPathAreaIn(Brelt::IpAddr areaId, L3::VrfName const& vrf) const {
+  OspfConfigSm* sm = ospfConfigSm();
   if (!sm->vrfReady(vrf)) return nullptr;
   auto inst = sm->vrfNameToInstance(vrf);
   if (!inst) return nullptr;
@@ -63,6 +67,14 @@ void Intf::handleAreaIdPresent() {
   OspfConfigSm* sm = ospfConfigSm();
   auto cfg = notifier();
   if (!sm || !cfg) return;
+  // An attachment stands: it goes where it was made, also when a new
+  // entity names another area, listed or not.
+  if (!cfg->areaIdPresent() && prevAreaIdInitialized_) {
+    deleteIntfArea(prevAreaId_);
+    applyIntfConfig();
+    areaInitializedIs(false);
+    return;
+  }
   auto inst = sm->vrfNameToInstance(sm->intfToVrf(intfId()));
   if (!listsArea(inst, cfg->areaId())) {
     KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelIntfConfig::handleAreaIdPresent()"

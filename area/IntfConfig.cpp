@@ -6,6 +6,7 @@
 namespace Korvel {
 
 using Intf = OspfConfigSm::ZelIntfConfig;
+using IntfVumPlace = OspfConfigSm::IntfVumPlace;
 
 // Everything is sent before the owner switches notifications on and files
 // the reactor, so the settings reach the engine right after the interface.
@@ -75,7 +76,10 @@ void Intf::handleNew() {
   KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelIntfConfig::handleNew()" << " " << name());
   if (!sm) return;
   Zel::String8 intfName(name());
-  if (!sm->intfVumConfigured(intfName)) {
+  if (!sm->intfVumInPlace(intfName)) {
+    // An interface a synchronisation reactor created elsewhere (in a VRF or
+    // on a device the interface has left) moves here.
+    sm->intfVumDel(intfName);
     sm->intfVumCreate(intfName);
     // A synchronisation mode sent before went with the engine interface.
     if (auto sync = sm->zelLdpIntfConfig(name())) sync->handleMplsLdpIgpSync();
@@ -108,13 +112,16 @@ void Intf::handleDel() {
       return;
     }
   }
-  // The membership names the device the interface was created on.
-  Zel::String8 device = sm->intfVumPlace(intfName).device;
-  if (device.stringValue().empty()) device = sm->intfToDevice(id);
+  // The membership goes where the interface was created: by now the
+  // decision may have recorded the VRF of an IP status without L3 status.
+  IntfVumPlace place = sm->intfVumPlace(intfName);
+  if (place.device.stringValue().empty()) place = IntfVumPlace{vrf, sm->intfToDevice(id)};
+  Zel::String8 device = place.device;
   sm->intfVumDel(intfName);
   auto cfg = notifier();
   if (cfg && cfg->areaIdPresent() && !device.stringValue().empty()) {
-    if (auto path = vumPathArea(cfg->areaId())) {
+    auto path = areaInitialized_ ? vumPathAreaIn(cfg->areaId(), place.vrf) : vumPathArea(cfg->areaId());
+    if (path) {
       path->doPushString(pathTagAreaIntfDevice, device);
       auto op = Rib::VumOp::VumOpIs(Zel::Name("Interface Area"), path);
       op->deletionIs(true);

@@ -119,6 +119,8 @@ class OspfConfigSm::ZelIntfConfig : public SmReactor<Routing::Ospf::IntfConfig::
   Brelt::IntfId intfId() const { return Brelt::IntfId(name().stringValue()); }
   void sendSetting(IntfSetting const& row);
   Rib::VumOp::Ptr md5KeyOp(U32 key, bool underArea) const;
+  // The path under the area of the given VRF's instance, attached or not.
+  Zel::Ptr<Rib::VumTagArray> vumPathAreaIn(Brelt::IpAddr areaId, L3::VrfName const& vrf) const;
   void sendPassive(U32 value);
 
   // True while the constructor or a re-pointing replays every handler,

@@ -312,9 +312,15 @@ class OspfConfigSm : public Zel::PtrInterface {
   // The device recorded for the interface still exists in the kernel
   // directory and still names the interface.
   bool intfDeviceLive(Brelt::IntfId const& id) const;
+  // Created in the engine under the VRF and device recorded now.
+  bool intfVumInPlace(Zel::String8 const& intfName) const;
   // After a decision: an interface only an LDP-IGP synchronisation reactor
   // holds is in the engine exactly while its device is live.
   void ldpIntfFollow(Zel::Name intf);
+  void ldpIntfFollowAll();
+  // Records the VRF of the interface's IP status when none is recorded;
+  // whether that VRF's engine can take the interface.
+  bool ldpIntfPlaceReady(Brelt::IntfId const& id);
 
  private:
   OspfConfigSm(Zel::Ptr<Routing::Ospf::Status> const& status, Zel::Ptr<Routing::Ospf::Shutdown> const& shutdown,

@@ -63,6 +63,17 @@ void OspfConfigSm::intfVumDel(Zel::String8 intfName) {
   op->doCommit();
 }
 
+bool OspfConfigSm::intfVumInPlace(Zel::String8 const& intfName) const {
+  if (!intfVumConfigured(intfName)) return false;
+  // A record without a place (written by generic attribute access) is taken
+  // as it stands.
+  if (!intfVumPlace_.contains(intfName)) return true;
+  auto engineVrf = [](L3::VrfName const& v) { return v.stringValue().empty() ? std::string("default") : v.stringValue(); };
+  IntfVumPlace place = intfVumPlace(intfName);
+  Brelt::IntfId id(intfName.stringValue());
+  return engineVrf(place.vrf) == engineVrf(intfToVrf(id)) && place.device == intfToDevice(id);
+}
+
 bool OspfConfigSm::intfDeviceLive(Brelt::IntfId const& id) const {
   Zel::String8 device = intfToDevice(id);
   if (device.stringValue().empty()) return false;

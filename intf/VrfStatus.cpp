@@ -207,6 +207,7 @@ void OspfConfigSm::ZelVrfVumStatusLocal::handleVrfIntf() {
     std::vector<Zel::Name> again;
     again.swap(withdrawn_);
     for (auto const& intf : again) sm->handleIntf(intf);
+    sm->ldpIntfFollowAll();
   }
   auto config = sm->config();
   if (!config) return;

@@ -160,11 +160,16 @@ class IntfRandomConvergenceTest : public IntfWorld {
 
   // The VRF red engine keeps what it held when its relay went down (the
   // recording engine cannot lose it), so after that only the default VRF's
-  // objects are compared.
+  // objects are compared. A synchronisation mode reset to the engine's
+  // default reads as no mode.
   Lines compared() const {
     Lines out;
-    for (auto const& l : Rib::Engine::instance().stateLines())
-      if (!redWentDown || l.rfind("[0x1f00", 0) != 0) out.push_back(l);
+    for (auto l : Rib::Engine::instance().stateLines()) {
+      if (redWentDown && l.rfind("[0x1f00", 0) == 0) continue;
+      auto at = l.find(" 23=3");
+      if (at != std::string::npos && at + 5 == l.size()) l.erase(at);
+      out.push_back(l);
+    }
     return out;
   }
 
@@ -192,7 +197,7 @@ class IntfRandomConvergenceTest : public IntfWorld {
 };
 
 TEST_F(IntfRandomConvergenceTest, RandomSequencesEndAsAFreshStart) {
-  for (U32 seed = 1; seed <= 300; ++seed) {
+  for (U32 seed = 1; seed <= 400; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     // A fresh world per seed.
     sm = nullptr;
@@ -200,7 +205,7 @@ TEST_F(IntfRandomConvergenceTest, RandomSequencesEndAsAFreshStart) {
     ipStatus = Ip::Status::StatusIs("ipStatus");
     kernel = Interface::IntfStatusIndexDir::IntfStatusIndexDirIs("kid");
     relays = Ip::AllVrfVumRelayStatusLocal::AllVrfVumRelayStatusLocalIs("relays");
-    run(seed, 12);
+    run(seed, 20);
     if (HasFailure()) break;
   }
 }
