@@ -54,7 +54,9 @@ void OspfConfigSm::intfVumCreate(Zel::String8 intfName) {
 void OspfConfigSm::intfVumDel(Zel::String8 intfName) {
   if (!intfVumConfigured(intfName)) return;
   KORVEL_TRACE(8, "void Korvel::OspfConfigSm::intfVumDel(Zel::String)" << " " << intfName);
-  IntfVumPlace place = intfVumPlace(intfName);
+  Brelt::IntfId id(intfName.stringValue());
+  IntfVumPlace place = intfVumPlace_.contains(intfName) ? intfVumPlace(intfName)
+                                                        : IntfVumPlace{intfToVrf(id), intfToDevice(id)};
   intfVumConfiguredDel(intfName);
   if (place.device.stringValue().empty()) return;
   auto op = Rib::VumOp::VumOpIs(Zel::Name("Interface"), intfVumPathIn(intfName, place.vrf, place.device));
