@@ -76,13 +76,21 @@ TEST_F(IntfConvergenceTest, ADeviceGoneBeforeTheLastHolderLeavesNothingForIt) {
   auto e1 = intfCfg("Ethernet1");
   device("et1", "Ethernet1");
   build();
-  auto sync = Ldp::LdpIntfConfig::LdpIntfConfigIs(Zel::Name("Ethernet1"));
-  sync->igpSyncIs(1);
-  sm->ldpIntfConfigIs(sync);
+  // Ethernet2 has no OSPF configuration: only its synchronisation reactor
+  // holds it in the engine.
+  device("et2", "Ethernet2");
+  for (char const* name : {"Ethernet1", "Ethernet2"}) {
+    auto sync = Ldp::LdpIntfConfig::LdpIntfConfigIs(Zel::Name(name));
+    sync->igpSyncIs(1);
+    sm->ldpIntfConfigIs(sync);
+  }
+  ASSERT_EQ(withPrefix(state(), "[0x800 0x814=\"et2\"]").size(), 1u);
   kernel->intfStatusDel(Zel::String8("et1"));
+  kernel->intfStatusDel(Zel::String8("et2"));
   EXPECT_TRUE(withPrefix(state(), "[0x800 0x814=").empty());
   config->intfConfigDel(Zel::Name("Ethernet1"));
   sm->ldpIntfConfigDel(Zel::Name("Ethernet1"));
+  sm->ldpIntfConfigDel(Zel::Name("Ethernet2"));
   EXPECT_TRUE(withPrefix(state(), "[0x800 0x814=").empty());
   for (auto const& l : recent()) EXPECT_EQ(l.find("0x814=\"\""), std::string::npos) << l;
   expectFreshStart();
