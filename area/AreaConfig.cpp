@@ -155,6 +155,16 @@ void Area::handleDel() {
     KORVEL_TRACE(7, "Skipping instance " << owner->instance() << " vrf " << vrf << " not ready");
     return;
   }
+  // Interfaces attached here leave first; when the instance goes, its
+  // deletion has already detached them.
+  if (OspfConfigSm* sm = owner->ospfConfigSm()) {
+    if (auto cfg = sm->config()) {
+      for (auto it = cfg->intfConfigIteratorConst(); it; ++it) {
+        auto reactor = sm->intfConfigReactor(it.key());
+        if (reactor && sm->intfToVrf(Brelt::IntfId(it.key())) == vrf) reactor->handleAreaGone(area());
+      }
+    }
+  }
   auto op = Rib::VumOp::VumOpIs(Zel::Name("Area"), vumPath());
   op->deletionIs(true);
   op->doExecute();

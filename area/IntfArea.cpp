@@ -22,7 +22,11 @@ Zel::Ptr<Rib::VumTagArray> Intf::vumPathArea(Brelt::IpAddr areaId) const {
   }
   OspfConfigSm* sm = ospfConfigSm();
   if (!sm) return nullptr;
-  L3::VrfName vrf = sm->intfToVrf(intfId());
+  return vumPathAreaIn(areaId, sm->intfToVrf(intfId()));
+}
+
+Zel::Ptr<Rib::VumTagArray> Intf::vumPathAreaIn(Brelt::IpAddr areaId, L3::VrfName const& vrf) const {
+  OspfConfigSm* sm = ospfConfigSm();
   if (!sm->vrfReady(vrf)) return nullptr;
   auto inst = sm->vrfNameToInstance(vrf);
   if (!inst) return nullptr;
@@ -43,6 +47,8 @@ void Intf::updateAreaInitializedForIntf() {
   auto inst = sm->vrfNameToInstance(vrf);
   auto watched = inst ? sm->instanceConfig(inst->instance()) : nullptr;
   if (!watched || watched->vrfName() != vrf || !listsArea(watched, cfg->areaId()) || !cfg->areaIdPresent()) {
+    // The membership goes while the flag still lets its path be built.
+    if (prevAreaIdInitialized_) deleteIntfArea(prevAreaId_);
     areaInitializedIs(false);
     return;
   }
@@ -61,6 +67,14 @@ void Intf::handleAreaIdPresent() {
   OspfConfigSm* sm = ospfConfigSm();
   auto cfg = notifier();
   if (!sm || !cfg) return;
+  // An attachment stands: it goes where it was made, also when a new
+  // entity names another area, listed or not.
+  if (!cfg->areaIdPresent() && prevAreaIdInitialized_) {
+    deleteIntfArea(prevAreaId_);
+    applyIntfConfig();
+    areaInitializedIs(false);
+    return;
+  }
   auto inst = sm->vrfNameToInstance(sm->intfToVrf(intfId()));
   if (!listsArea(inst, cfg->areaId())) {
     KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelIntfConfig::handleAreaIdPresent()"
@@ -114,6 +128,14 @@ void Intf::configureAreaParams() {
   prevAreaIdInitialized_ = true;
   prevAreaId_ = cfg->areaId();
   applyIntfConfig();
+  if (!replaying_) handleStrictRouter();
+}
+
+void Intf::handleAreaGone(Brelt::IpAddr areaId) {
+  if (!prevAreaIdInitialized_ || prevAreaId_ != areaId) return;
+  KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelIntfConfig::handleAreaGone(Brelt::IpAddr)" << " for " << name());
+  deleteIntfArea(areaId);
+  areaInitializedIs(false);
 }
 
 Zel::Ptr<Rib::VumTagArray> Intf::addAreaIntfToPath() const {

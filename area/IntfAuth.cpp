@@ -96,44 +96,57 @@ void Intf::handleMd5Auth(U32 key) {
     KORVEL_TRACE(8, kMd5KeySig << " not currently doing md5 ");
     return;
   }
-  // The float operation holds the path, so the key element appended after it
-  // was built is part of what it addresses.
-  auto path = vumPathFloatIntf();
-  auto floatOp = Rib::VumOp::VumOpIs(Zel::Name(kAuthOperation), path);
-  path->doPushU32(pathTagMd5AuthKey, key);
   bool hasText = cfg->md5AuthHas(key) && !cfg->md5Auth(key).stringValue().empty();
-  auto areaOp = [&]() -> Zel::Ptr<Rib::VumOp> {
-    auto areaPath = vumPathArea(cfg->areaId());
-    if (!areaPath) return nullptr;
-    areaPath->doPushString(pathTagAreaIntfDevice, sm->intfToDevice(intfId()));
-    auto op = Rib::VumOp::VumOpIs(Zel::Name(kAuthOperation), areaPath);
-    areaPath->doPushU32(pathTagAreaMd5AuthKey, key);
-    return op;
-  };
-  if (hasText && oldAuthType_ == cfg->authType()) {
-    auto keyList = [&] {
-      auto list = Rib::VumValueTagArray::VumValueTagArrayIs();
-      list->doPushU32(valueTagAuthKeyId, key);
-      list->doPushString(valueTagAuthKeyText, cfg->md5Auth(key));
-      return list;
-    };
-    floatOp->valueIs(keyList());
-    floatOp->doExecute();
-    Rib::VumCommit::doCommit();
-    if (!cfg->areaIdPresent()) return;
-    KORVEL_TRACE(8, kMd5KeySig << " areaIdPresent ");
-    auto op = areaOp();
-    if (!op) return;
-    op->valueIs(keyList());
-    op->doExecute();
-    Rib::VumCommit::doCommit();
+  if (!hasText || oldAuthType_ != cfg->authType()) {
+    withdrawMd5Key(key);
     return;
   }
+  auto keyList = [&] {
+    auto list = Rib::VumValueTagArray::VumValueTagArrayIs();
+    list->doPushU32(valueTagAuthKeyId, key);
+    list->doPushString(valueTagAuthKeyText, cfg->md5Auth(key));
+    return list;
+  };
+  auto floatOp = md5KeyOp(key, false);
+  floatOp->valueIs(keyList());
+  floatOp->doExecute();
+  Rib::VumCommit::doCommit();
+  if (!cfg->areaIdPresent()) return;
+  KORVEL_TRACE(8, kMd5KeySig << " areaIdPresent ");
+  auto op = md5KeyOp(key, true);
+  if (!op) return;
+  op->valueIs(keyList());
+  op->doExecute();
+  Rib::VumCommit::doCommit();
+}
+
+// The key's operation on the interface's own path, or under its area (null
+// while it is not attached there). The operation holds the path, so the key
+// element appended after it was built is part of what it addresses.
+Rib::VumOp::Ptr Intf::md5KeyOp(U32 key, bool underArea) const {
+  OspfConfigSm* sm = ospfConfigSm();
+  if (!underArea) {
+    auto path = vumPathFloatIntf();
+    auto op = Rib::VumOp::VumOpIs(Zel::Name(kAuthOperation), path);
+    path->doPushU32(pathTagMd5AuthKey, key);
+    return op;
+  }
+  auto areaPath = vumPathArea(notifier()->areaId());
+  if (!areaPath) return nullptr;
+  areaPath->doPushString(pathTagAreaIntfDevice, sm->intfToDevice(intfId()));
+  auto op = Rib::VumOp::VumOpIs(Zel::Name(kAuthOperation), areaPath);
+  areaPath->doPushU32(pathTagAreaMd5AuthKey, key);
+  return op;
+}
+
+// Under the area first, then on the interface's own path.
+void Intf::withdrawMd5Key(U32 key) {
   KORVEL_TRACE(8, kMd5KeySig << " deletion called ");
+  auto floatOp = md5KeyOp(key, false);
   floatOp->deletionIs(true);
-  if (cfg->areaIdPresent()) {
+  if (notifier()->areaIdPresent()) {
     KORVEL_TRACE(8, kMd5KeySig << " deletion areaIdPresent ");
-    if (auto op = areaOp()) {
+    if (auto op = md5KeyOp(key, true)) {
       op->deletionIs(true);
       op->doExecute();
       Rib::VumCommit::doCommit();
@@ -141,6 +154,18 @@ void Intf::handleMd5Auth(U32 key) {
   }
   floatOp->doExecute();
   Rib::VumCommit::doCommit();
+}
+
+// Runs while the reactor still watches the entity it is leaving, so that
+// each key is withdrawn where that entity had it sent.
+void Intf::withdrawMd5KeysLackedBy(Routing::Ospf::IntfConfig const& next) {
+  auto cfg = notifier();
+  if (!cfg || oldAuthType_ != kAuthTypeMd5) return;
+  for (U32 key : cfg->md5AuthKeys()) {
+    if (next.md5AuthHas(key) && !next.md5Auth(key).stringValue().empty()) continue;
+    KORVEL_TRACE(8, kMd5KeySig << " for " << name() << " key " << key);
+    withdrawMd5Key(key);
+  }
 }
 
 }  // namespace Korvel

@@ -1,15 +1,18 @@
 // The per-interface reactor's lifecycle: construction, re-pointing, the
 // engine entry and its deletion when retired.
 #include "area/IntfConfig.h"
+#include "area/LdpIntfConfig.h"
 
 namespace Korvel {
 
 using Intf = OspfConfigSm::ZelIntfConfig;
+using IntfVumPlace = OspfConfigSm::IntfVumPlace;
 
 // Everything is sent before the owner switches notifications on and files
 // the reactor, so the settings reach the engine right after the interface.
 Intf::ZelIntfConfig(Zel::Ptr<Routing::Ospf::IntfConfig const> const& e, OspfConfigSm* owner) : SmReactor(owner) {
   notifierBaseIs(e);
+  replaying_ = true;
   if (e) {
     handleNew();
     handleAreaId();
@@ -35,12 +38,14 @@ Intf::ZelIntfConfig(Zel::Ptr<Routing::Ospf::IntfConfig const> const& e, OspfConf
   }
   isRegisteredNotifieeIs(true);
   handleAreaInitialized();
+  replaying_ = false;
 }
 
 // The interface already exists in the engine; only the settings of the new
 // entity are sent.
 void Intf::notifierIs(Zel::Ptr<Routing::Ospf::IntfConfig const> const& e) {
   if (e == notifier()) return;
+  if (e) withdrawMd5KeysLackedBy(*e);
   notifierBaseIs(e);
   if (e) {
     using Step = void (Intf::*)();
@@ -53,8 +58,11 @@ void Intf::notifierIs(Zel::Ptr<Routing::Ospf::IntfConfig const> const& e) {
         &Intf::handleAuthType,      &Intf::handleSimpleAuth,        &Intf::handleBfdIntfState,
         &Intf::handleMtuIgnore,
     };
+    bool outer = replaying_;
+    replaying_ = true;
     for (Step s : steps)
       if (!zelMarkedForDeletion()) (this->*s)();
+    replaying_ = outer;
   }
   isRegisteredNotifieeIs(true);
 }
@@ -68,7 +76,14 @@ void Intf::handleNew() {
   KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelIntfConfig::handleNew()" << " " << name());
   if (!sm) return;
   Zel::String8 intfName(name());
-  if (!sm->intfVumConfigured(intfName)) sm->intfVumCreate(intfName);
+  if (!sm->intfVumInPlace(intfName)) {
+    // An interface a synchronisation reactor created elsewhere (in a VRF or
+    // on a device the interface has left) moves here.
+    sm->intfVumDel(intfName);
+    sm->intfVumCreate(intfName);
+    // A synchronisation mode sent before went with the engine interface.
+    if (auto sync = sm->zelLdpIntfConfig(name())) sync->handleMplsLdpIgpSync();
+  }
   auto ldp = sm->ldpConfigColl();
   if (!ldp) return;
   // An interface without a recorded VRF finds no LDP configuration.
@@ -97,11 +112,17 @@ void Intf::handleDel() {
       return;
     }
   }
+  // The membership goes where the interface was created: by now the
+  // decision may have recorded the VRF of an IP status without L3 status.
+  IntfVumPlace place = sm->intfVumPlace(intfName);
+  if (place.device.stringValue().empty()) place = IntfVumPlace{vrf, sm->intfToDevice(id)};
+  Zel::String8 device = place.device;
   sm->intfVumDel(intfName);
   auto cfg = notifier();
-  if (cfg && cfg->areaIdPresent()) {
-    if (auto path = vumPathArea(cfg->areaId())) {
-      path->doPushString(pathTagAreaIntfDevice, sm->intfToDevice(id));
+  if (cfg && cfg->areaIdPresent() && !device.stringValue().empty()) {
+    auto path = areaInitialized_ ? vumPathAreaIn(cfg->areaId(), place.vrf) : vumPathArea(cfg->areaId());
+    if (path) {
+      path->doPushString(pathTagAreaIntfDevice, device);
       auto op = Rib::VumOp::VumOpIs(Zel::Name("Interface Area"), path);
       op->deletionIs(true);
       op->doExecute();

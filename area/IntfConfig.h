@@ -86,6 +86,9 @@ class OspfConfigSm::ZelIntfConfig : public SmReactor<Routing::Ospf::IntfConfig::
   void handleSimpleAuthFloatOrAreaIntf(Zel::Ptr<Rib::VumTagArray> const& path);
   void handleMd5Auth();
   void handleMd5Auth(U32 key);
+  void withdrawMd5Key(U32 key);
+  // Before re-pointing: the MD5 keys in the engine that the next entity lacks.
+  void withdrawMd5KeysLackedBy(Routing::Ospf::IntfConfig const& next);
   Routing::Ospf::OspfAuthType oldAuthType() const { return oldAuthType_; }
   void oldAuthTypeIs(Routing::Ospf::OspfAuthType v) { oldAuthType_ = v; }
   void applyIntfConfig();
@@ -104,6 +107,9 @@ class OspfConfigSm::ZelIntfConfig : public SmReactor<Routing::Ospf::IntfConfig::
   void configureAreaParams();
   Zel::Ptr<Rib::VumTagArray> addAreaIntfToPath() const;
   void deleteIntfArea(Brelt::IpAddr areaId);
+  // The area the interface is attached to leaves its instance's
+  // configuration: the membership goes, and nothing more is sent under it.
+  void handleAreaGone(Brelt::IpAddr areaId);
   Brelt::IpAddr prevAreaId() const { return prevAreaId_; }
   void prevAreaIdIs(Brelt::IpAddr v) { prevAreaId_ = v; }
   bool prevAreaIdInitialized() const { return prevAreaIdInitialized_; }
@@ -112,8 +118,14 @@ class OspfConfigSm::ZelIntfConfig : public SmReactor<Routing::Ospf::IntfConfig::
  private:
   Brelt::IntfId intfId() const { return Brelt::IntfId(name().stringValue()); }
   void sendSetting(IntfSetting const& row);
+  Rib::VumOp::Ptr md5KeyOp(U32 key, bool underArea) const;
+  // The path under the area of the given VRF's instance, attached or not.
+  Zel::Ptr<Rib::VumTagArray> vumPathAreaIn(Brelt::IpAddr areaId, L3::VrfName const& vrf) const;
   void sendPassive(U32 value);
 
+  // True while the constructor or a re-pointing replays every handler,
+  // which sends StrictRouter on its own; any other attachment sends it.
+  bool replaying_ = false;
   bool areaInitialized_ = false;
   Brelt::IpAddr prevAreaId_;
   bool prevAreaIdInitialized_ = false;

@@ -28,8 +28,8 @@ constexpr U32 igpSyncEngineDefault = 3;
 constexpr U32 igpSyncTag = 23;
 }  // namespace
 
-void OspfConfigSm::ZelLdpIntfConfig::sendIgpSync(U32 value) {
-  auto op = Rib::VumOp::VumOpIs(Zel::Name("mpls-ldp-igp-sync"), ospfConfigSm()->intfVumPath(Zel::String8(name())));
+void OspfConfigSm::ZelLdpIntfConfig::sendIgpSync(U32 value, Zel::Ptr<Rib::VumTagArray> const& path) {
+  auto op = Rib::VumOp::VumOpIs(Zel::Name("mpls-ldp-igp-sync"), path);
   op->doSetU32(igpSyncTag, value, igpSyncEngineDefault);
   op->doExecute();
   Rib::VumCommit::doCommit();
@@ -43,9 +43,17 @@ void OspfConfigSm::ZelLdpIntfConfig::handleMplsLdpIgpSync() {
   auto cfg = notifier();
   if (!sm || !cfg) return;
   Zel::String8 intfName(name());
-  if (sm->intfToDevice(Brelt::IntfId(intfName.stringValue())).stringValue().empty()) return;
-  if (!sm->intfVumConfigured(intfName)) sm->intfVumCreate(intfName);
-  sendIgpSync(cfg->igpSync());
+  Brelt::IntfId id(intfName.stringValue());
+  if (sm->intfToDevice(id).stringValue().empty()) return;
+  if (!sm->intfVumConfigured(intfName)) {
+    if (!sm->ldpIntfPlaceReady(id)) return;
+    sm->intfVumCreate(intfName);
+  }
+  // The mode goes where the interface was created, which a relay that went
+  // down may no longer record.
+  auto place = sm->intfVumPlace(intfName);
+  sendIgpSync(cfg->igpSync(), place.device.stringValue().empty() ? sm->intfVumPath(intfName)
+                                                                 : sm->intfVumPathIn(intfName, place.vrf, place.device));
 }
 
 void OspfConfigSm::ZelLdpIntfConfig::zelDoZombieReactors(bool mark) {
@@ -68,9 +76,56 @@ void OspfConfigSm::ZelLdpIntfConfig::handleDel() {
   OspfConfigSm* sm = ospfConfigSm();
   if (!sm) return;
   Zel::String8 intfName(name());
-  if (!sm->intfToDevice(Brelt::IntfId(intfName.stringValue())).stringValue().empty())
-    sendIgpSync(igpSyncEngineDefault);
+  // Only an interface in the engine has a mode to reset, where it was created.
+  if (!sm->intfToDevice(Brelt::IntfId(intfName.stringValue())).stringValue().empty() &&
+      sm->intfVumConfigured(intfName)) {
+    auto place = sm->intfVumPlace(intfName);
+    if (!place.device.stringValue().empty())
+      sendIgpSync(igpSyncEngineDefault, sm->intfVumPathIn(intfName, place.vrf, place.device));
+  }
   if (!sm->intfConfigReactor(name())) sm->intfVumDel(intfName);
+}
+
+// Whatever the decision did, a synchronisation mode whose interface has a
+// live device reaches the engine as a fresh start would send it: an
+// interface reactor that has just gone took the engine interface and the
+// mode with it, and a device that has just become known had no path before.
+// A device that is gone or names another interface takes the interface out
+// of the engine, unless an OSPF interface reactor holds it.
+void OspfConfigSm::ldpIntfFollow(Zel::Name intf) {
+  Zel::Ptr<ZelLdpIntfConfig> r = ldpIntfConfig_.at(intf);
+  if (!r || r->zelMarkedForDeletion() || intfConfig_.at(intf)) return;
+  Zel::String8 intfName(intf);
+  Brelt::IntfId id(intf);
+  if (!intfDeviceLive(id)) {
+    intfVumDel(intfName);
+    return;
+  }
+  if (intfVumInPlace(intfName)) return;
+  // An interface whose VRF or device has moved leaves its old place.
+  intfVumDel(intfName);
+  r->handleMplsLdpIgpSync();
+}
+
+void OspfConfigSm::ldpIntfFollowAll() {
+  for (auto it = ldpIntfConfig_.iterator(); it; ++it) ldpIntfFollow(it.key());
+}
+
+// The decision recorded the interface's VRF and a retired interface reactor
+// or a relay that went down may have forgotten it; a fresh start keeps it.
+// An unreachable VRF gets no interface, and neither does the default VRF in
+// its place.
+bool OspfConfigSm::ldpIntfPlaceReady(Brelt::IntfId const& id) {
+  auto ip = ipStatus();
+  auto entry = ip ? ip->ipIntfStatus(id) : nullptr;
+  if (entry) {
+    auto l3 = entry->l3Status();
+    L3::VrfName vrf = l3 ? l3->vrf() : L3::VrfName();
+    if (!intfToVrfHas(id)) intfToVrfIs(id, vrf);
+    if (!vrf.stringValue().empty() && !vrfReady(vrf)) return false;
+  }
+  L3::VrfName vrf = intfToVrf(id);
+  return vrf.stringValue().empty() || vrfReady(vrf);
 }
 
 Zel::Ptr<OspfConfigSm::ZelLdpIntfConfig> OspfConfigSm::newLdpIntfConfig(Zel::Ptr<Ldp::LdpIntfConfig const> const& e) {

@@ -24,7 +24,7 @@ class OspfConfigSm::ZelLdpIntfConfig : public SmReactor<Ldp::LdpIntfConfig::Noti
   void handleDel();
 
  private:
-  void sendIgpSync(U32 value);
+  void sendIgpSync(U32 value, Zel::Ptr<Rib::VumTagArray> const& path);
 };
 
 }  // namespace Korvel

@@ -289,14 +289,38 @@ class OspfConfigSm : public Zel::PtrInterface {
 
   // ---- Interface engine entry.
   Zel::Ptr<Rib::VumTagArray> intfVumPath(Zel::String8 intfName) const;
+  Zel::Ptr<Rib::VumTagArray> intfVumPathIn(Zel::String8 intfName, L3::VrfName const& vrf,
+                                           Zel::String8 const& device) const;
   void intfVumCreate(Zel::String8 intfName);
   void intfVumDel(Zel::String8 intfName);
   bool intfVumConfigured(Zel::String8 const& intfName) const { return intfVumConfigured_.at(intfName); }
   void intfVumConfiguredIs(Zel::String8 const& intfName, bool v);
   void newIntfVumConfigured(Zel::String8 const& intfName, bool v) { intfVumConfigured_.insert(intfName, v); }
-  bool intfVumConfiguredDel(Zel::String8 const& intfName) { return intfVumConfigured_.erase(intfName); }
+  bool intfVumConfiguredDel(Zel::String8 const& intfName) {
+    intfVumPlace_.erase(intfName);
+    return intfVumConfigured_.erase(intfName);
+  }
   void intfVumConfiguredDelAll() { intfVumConfigured_.clear(); }
   void intfVumConfiguredNotify(Zel::String8 const&) {}
+  // Where an interface was created in the engine: its deletion goes there,
+  // whatever the VRF and device records say by then.
+  struct IntfVumPlace {
+    L3::VrfName vrf;
+    Zel::String8 device;
+  };
+  IntfVumPlace intfVumPlace(Zel::String8 const& intfName) const { return intfVumPlace_.at(intfName); }
+  // The device recorded for the interface still exists in the kernel
+  // directory and still names the interface.
+  bool intfDeviceLive(Brelt::IntfId const& id) const;
+  // Created in the engine under the VRF and device recorded now.
+  bool intfVumInPlace(Zel::String8 const& intfName) const;
+  // After a decision: an interface only an LDP-IGP synchronisation reactor
+  // holds is in the engine exactly while its device is live.
+  void ldpIntfFollow(Zel::Name intf);
+  void ldpIntfFollowAll();
+  // Records the VRF of the interface's IP status when none is recorded;
+  // whether that VRF's engine can take the interface.
+  bool ldpIntfPlaceReady(Brelt::IntfId const& id);
 
  private:
   OspfConfigSm(Zel::Ptr<Routing::Ospf::Status> const& status, Zel::Ptr<Routing::Ospf::Shutdown> const& shutdown,
@@ -342,6 +366,7 @@ class OspfConfigSm : public Zel::PtrInterface {
   Zel::HashMap<Brelt::IntfId, L3::VrfName> intfToVrf_;
   Zel::HashMap<Zel::Name, Zel::Ptr<ZelIntfConfig>> intfConfig_;
   Zel::HashMap<Zel::String8, bool> intfVumConfigured_;
+  Zel::HashMap<Zel::String8, IntfVumPlace> intfVumPlace_;
   Zel::HashMap<Zel::Name, Zel::Ptr<ZelLdpIntfConfig>> ldpIntfConfig_;
   bool initialized_ = false;
 

@@ -27,6 +27,7 @@ void OspfConfigSm::doUpdateIntfActiveConfig(Zel::Name intfName, Zel::String8 dev
   }
   if (deviceName.empty()) {
     activeConfigDel(intfName);
+    ldpIntfFollow(intfName);
     return;
   }
   L3::VrfName vrf = entry ? intfToVrf(entry->intfId()) : L3::VrfName("default");
@@ -52,6 +53,7 @@ void OspfConfigSm::doUpdateIntfActiveConfig(Zel::Name intfName, Zel::String8 dev
   }
   if (result) activeConfigIs(result);
   else activeConfigDel(intfName);
+  ldpIntfFollow(intfName);
 }
 
 void OspfConfigSm::handleIntf(Zel::Name intf) {
@@ -74,7 +76,9 @@ void OspfConfigSm::handleIntf() {
       Zel::String8 device = intfToDevice(Brelt::IntfId(intf));
       keep = !device.empty() && dir && dir->intfStatus(device);
     }
-    if (!keep) activeConfigDel(intf);
+    if (keep) continue;
+    activeConfigDel(intf);
+    ldpIntfFollow(intf);
   }
 }
 

@@ -9,7 +9,11 @@ namespace Korvel {
 // name counts as the default VRF here and gets no prefix.
 Zel::Ptr<Rib::VumTagArray> OspfConfigSm::intfVumPath(Zel::String8 intfName) const {
   Brelt::IntfId id(intfName.stringValue());
-  L3::VrfName vrf = intfToVrf(id);
+  return intfVumPathIn(intfName, intfToVrf(id), intfToDevice(id));
+}
+
+Zel::Ptr<Rib::VumTagArray> OspfConfigSm::intfVumPathIn(Zel::String8 intfName, L3::VrfName const& vrf,
+                                                       Zel::String8 const& device) const {
   KORVEL_TRACE(8, "Rib::VumTagArray::Ptr Korvel::OspfConfigSm::intfVumPath(Zel::String) const"
                       << " " << intfName << " vrf " << vrf);
   Zel::Ptr<Rib::VumTagArray> path;
@@ -23,7 +27,7 @@ Zel::Ptr<Rib::VumTagArray> OspfConfigSm::intfVumPath(Zel::String8 intfName) cons
   } else {
     path = vumPath();
   }
-  path->doPushString(pathTagIntfDevice, intfToDevice(id));
+  path->doPushString(pathTagIntfDevice, device);
   return path;
 }
 
@@ -40,16 +44,44 @@ void OspfConfigSm::intfVumCreate(Zel::String8 intfName) {
   op->doExecute();
   Rib::VumCommit::doCommit();
   intfVumConfiguredIs(intfName, true);
+  Brelt::IntfId id(intfName.stringValue());
+  intfVumPlace_.insert(intfName, IntfVumPlace{intfToVrf(id), intfToDevice(id)});
 }
 
+// The deletion goes where the interface was created: by now its device may
+// be gone or name another interface, and its VRF record may have moved. An
+// interface created without a device has nothing the engine could delete.
 void OspfConfigSm::intfVumDel(Zel::String8 intfName) {
   if (!intfVumConfigured(intfName)) return;
   KORVEL_TRACE(8, "void Korvel::OspfConfigSm::intfVumDel(Zel::String)" << " " << intfName);
-  auto op = Rib::VumOp::VumOpIs(Zel::Name("Interface"), intfVumPath(intfName));
+  Brelt::IntfId id(intfName.stringValue());
+  IntfVumPlace place = intfVumPlace_.contains(intfName) ? intfVumPlace(intfName)
+                                                        : IntfVumPlace{intfToVrf(id), intfToDevice(id)};
+  intfVumConfiguredDel(intfName);
+  if (place.device.stringValue().empty()) return;
+  auto op = Rib::VumOp::VumOpIs(Zel::Name("Interface"), intfVumPathIn(intfName, place.vrf, place.device));
   op->deletionIs(true);
   op->doExecute();
   op->doCommit();
-  intfVumConfiguredDel(intfName);
+}
+
+bool OspfConfigSm::intfVumInPlace(Zel::String8 const& intfName) const {
+  if (!intfVumConfigured(intfName)) return false;
+  // A record without a place (written by generic attribute access) is taken
+  // as it stands.
+  if (!intfVumPlace_.contains(intfName)) return true;
+  auto engineVrf = [](L3::VrfName const& v) { return v.stringValue().empty() ? std::string("default") : v.stringValue(); };
+  IntfVumPlace place = intfVumPlace(intfName);
+  Brelt::IntfId id(intfName.stringValue());
+  return engineVrf(place.vrf) == engineVrf(intfToVrf(id)) && place.device == intfToDevice(id);
+}
+
+bool OspfConfigSm::intfDeviceLive(Brelt::IntfId const& id) const {
+  Zel::String8 device = intfToDevice(id);
+  if (device.stringValue().empty()) return false;
+  auto dir = allKernelIntfDir();
+  auto entry = dir ? dir->intfStatus(device) : nullptr;
+  return entry && entry->intfId() == id;
 }
 
 void OspfConfigSm::intfVumConfiguredIs(Zel::String8 const& intfName, bool v) {

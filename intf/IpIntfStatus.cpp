@@ -67,6 +67,27 @@ void OspfConfigSm::ZelIpIntfStatus::handleDel() {
   if (OspfConfigSm* sm = ospfConfigSm()) sm->doUpdateIntfActiveConfig(Zel::Name(intfId().stringValue()), Zel::String8());
 }
 
+void OspfConfigSm::ZelIpIntfStatus::notifierIs(Zel::Ptr<Ip::IpIntfStatus const> const& e) {
+  if (e == notifier()) return;
+  notifierBaseIs(e);
+  if (e && !zelMarkedForDeletion()) handleL3Status();
+  isRegisteredNotifieeIs(true);
+}
+
+void OspfConfigSm::ZelIpIntfStatus::onL3Status() {
+  if (!zelMarkedForDeletion()) handleL3Status();
+}
+
+// Binding the L3 reactor to a new L3 status decides the interface again; a
+// removed one leaves the interface in the default VRF's place, decided here.
+void OspfConfigSm::ZelIpIntfStatus::handleL3Status() {
+  auto l3 = notifier() ? notifier()->l3Status() : nullptr;
+  if (l3Status_ && l3Status_->notifier() == l3) return;
+  if (!l3Status_ && !l3) return;
+  l3StatusIs(l3);
+  if (!l3) handleIpIntfStatusVrf();
+}
+
 void OspfConfigSm::ZelIpIntfStatus::l3StatusIs(Zel::Ptr<L3::Intf::Status const> const& l3) {
   if (l3Status_) {
     if (l3Status_->notifier() == l3) return;

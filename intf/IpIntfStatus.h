@@ -21,6 +21,10 @@ class OspfConfigSm::ZelIpIntfStatus : public SmReactor<Ip::IpIntfStatus::Notifie
   void zelDoZombieReactors(bool mark) override;
   void handleIpIntfStatusVrf();
   void handleDel();
+  // An L3 status attached, replaced or removed, also through another entry
+  // under the same interface id, moves the interface as a VRF change does.
+  void notifierIs(Zel::Ptr<Ip::IpIntfStatus const> const& e) override;
+  void onL3Status() override;
 
   void l3StatusIs(Zel::Ptr<L3::Intf::Status const> const& l3);
   Zel::Ptr<ZelL3Status> newL3Status(Zel::Ptr<L3::Intf::Status const> const& l3);
@@ -29,6 +33,7 @@ class OspfConfigSm::ZelIpIntfStatus : public SmReactor<Ip::IpIntfStatus::Notifie
 
  private:
   L3::VrfName l3Vrf() const;
+  void handleL3Status();
   Zel::Ptr<ZelL3Status> l3Status_;
 };
 

@@ -48,6 +48,14 @@ void OspfConfigSm::handleKernelIntf(Zel::Name device) {
   auto dir = allKernelIntfDir();
   auto entry = dir ? dir->intfStatus(dev) : nullptr;
   if (entry) {
+    // A device that comes to name another interface leaves its previous
+    // owner first: withdrawn while still mapped, so that its engine deletion
+    // names the device, then unmapped, so that nothing more reaches it.
+    Brelt::IntfId prev = deviceToIntf(dev);
+    if (!prev.stringValue().empty() && !(prev == entry->intfId())) {
+      doUpdateIntfActiveConfig(Zel::Name(prev.stringValue()), Zel::String8());
+      if (intfToDevice(prev) == dev) intfToDeviceDel(prev);
+    }
     deviceToIntfIs(dev, entry->intfId());
     intfToDeviceIs(entry->intfId(), dev);
   }

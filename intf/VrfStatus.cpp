@@ -190,11 +190,24 @@ void OspfConfigSm::ZelVrfVumStatusLocal::handleVrfIntf() {
   if (!relay->enabled()) {
     auto local = sm->vrfStatusLocal(vrf);
     bool active = local && local->state() == vrfStateActive;
+    // An interface that is still active here is withdrawn at once, while
+    // its record still names this VRF: its reactor then skips the
+    // unreachable engine instead of taking the default VRF's path.
     for (auto it = sm->intfToVrfIteratorConst(); it; ++it) {
       if (it.value() != vrf || active) continue;
       KORVEL_TRACE(8, kVrfIntf << " deleting intfToVrf mapping: " << it.key());
+      Zel::Name intf(it.key().stringValue());
+      if (sm->activeConfig(intf)) {
+        withdrawn_.push_back(intf);
+        sm->activeConfigDel(intf);
+      }
       sm->intfToVrfDel(it.key());
     }
+  } else {
+    std::vector<Zel::Name> again;
+    again.swap(withdrawn_);
+    for (auto const& intf : again) sm->handleIntf(intf);
+    sm->ldpIntfFollowAll();
   }
   auto config = sm->config();
   if (!config) return;

@@ -84,7 +84,9 @@ TEST_F(IntfEngineEntryTest, AnInterfaceWithoutADeviceIsCreatedWithAnEmptyName) {
 
 // The deletion addresses the device recorded at that moment, and a record
 // left behind keeps a later creation from reaching the engine.
-TEST_F(IntfEngineEntryTest, TheRecordFollowsTheNameNotTheDevice) {
+// The record follows the name; the deletion goes where the interface was
+// created, also once the device is gone, and nothing goes on an empty key.
+TEST_F(IntfEngineEntryTest, TheDeletionGoesWhereTheInterfaceWasCreated) {
   auto et1 = device("et1", "Ethernet1");
   build();
   sm->intfVumCreate(Zel::String8("Ethernet1"));
@@ -94,8 +96,16 @@ TEST_F(IntfEngineEntryTest, TheRecordFollowsTheNameNotTheDevice) {
   sm->intfVumCreate(Zel::String8("Ethernet1"));
   EXPECT_TRUE(journal().empty());
   sm->intfVumDel(Zel::String8("Ethernet1"));
-  EXPECT_EQ(journal(),
-            (std::vector<std::string>{"exec Interface [0x800 0x814=\"\"] delete", "op-commit Interface [0x800 0x814=\"\"]"}));
+  EXPECT_EQ(journal(), (std::vector<std::string>{"exec Interface [0x800 0x814=\"et1\"] delete",
+                                                 "op-commit Interface [0x800 0x814=\"et1\"]"}));
+  EXPECT_TRUE(Rib::Engine::instance().stateLines().empty());
+
+  // Created without a device: the deletion forgets the record and sends nothing.
+  sm->intfVumCreate(Zel::String8("Ethernet2"));
+  Rib::Engine::instance().reset();
+  sm->intfVumDel(Zel::String8("Ethernet2"));
+  EXPECT_TRUE(journal().empty());
+  EXPECT_FALSE(sm->intfVumConfigured(Zel::String8("Ethernet2")));
 }
 
 }  // namespace

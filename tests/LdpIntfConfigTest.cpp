@@ -77,47 +77,59 @@ TEST_F(LdpIntfConfigTest, AnInterfaceHeldByAnOspfInterfaceReactorIsNeitherCreate
   EXPECT_TRUE(created("Ethernet1"));
 }
 
-// The interface reactor's own deletion takes the engine interface with it;
-// the next mode the LDP reactor sends creates it anew.
-TEST_F(LdpIntfConfigTest, AfterTheInterfaceReactorsDeletionTheNextModeCreatesTheInterfaceAgain) {
+// The interface reactor's own deletion takes the engine interface and the
+// mode with it; while the device is known both come back at once, as a
+// fresh start without the OSPF configuration makes them.
+TEST_F(LdpIntfConfigTest, TheInterfaceReactorsDeletionCreatesTheInterfaceAgainWithItsMode) {
   intfCfg("Ethernet1");
   device("et1", "Ethernet1");
   build();
   auto e = ldp("Ethernet1", 1);
   sm->ldpIntfConfigIs(e);
+  forget();
   config->intfConfigDel(Zel::Name("Ethernet1"));
-  ASSERT_FALSE(created("Ethernet1"));
+  EXPECT_EQ(journal(), (Lines{remove("et1"), removed("et1"), create("et1"), "commit", sync("et1", 1), "commit"}));
+  EXPECT_TRUE(created("Ethernet1"));
+  EXPECT_EQ(Rib::Engine::instance().stateLines(), (Lines{own("et1") + " 1=\"et1\" 23=1"}));
   forget();
   e->igpSyncIs(2);
-  EXPECT_EQ(journal(), (Lines{create("et1"), "commit", sync("et1", 2), "commit"}));
+  EXPECT_EQ(journal(), (Lines{sync("et1", 2), "commit"}));
   forget();
   sm->ldpIntfConfigDel(Zel::Name("Ethernet1"));
   EXPECT_EQ(journal(), (Lines{sync("et1", 3), "commit", remove("et1"), removed("et1")}));
 }
 
-TEST_F(LdpIntfConfigTest, WithoutAKernelDeviceNothingIsSentUntilTheModeChanges) {
+// The mode goes out as soon as the device is known, creating the interface;
+// an OSPF interface reactor built then sends it again after creating it.
+TEST_F(LdpIntfConfigTest, ADeviceThatBecomesKnownBringsTheMode) {
   build();
   auto e = ldp("Ethernet1", 1);
   sm->ldpIntfConfigIs(e);
-  device("et1", "Ethernet1");
   EXPECT_TRUE(journal().empty());
-  EXPECT_FALSE(created("Ethernet1"));
+  device("et1", "Ethernet1");
+  EXPECT_EQ(journal(), (Lines{create("et1"), "commit", sync("et1", 1), "commit"}));
+  EXPECT_TRUE(created("Ethernet1"));
+  forget();
   e->igpSyncIs(2);
-  EXPECT_EQ(journal(), (Lines{create("et1"), "commit", sync("et1", 2), "commit"}));
+  EXPECT_EQ(journal(), (Lines{sync("et1", 2), "commit"}));
 }
 
-// A device gone before the LDP configuration: no reset can be addressed, but
-// the interface recorded as created is still deleted.
-TEST_F(LdpIntfConfigTest, RemovalWithoutADeviceSendsNoResetButStillDeletesTheInterface) {
+// The device goes first: the interface only the synchronisation reactor
+// holds leaves the engine on its device's path; the later removal of the
+// LDP configuration has nothing left to send.
+TEST_F(LdpIntfConfigTest, ADeviceThatGoesTakesTheInterfaceOutOfTheEngine) {
   build();
   device("et1", "Ethernet1");
   sm->ldpIntfConfigIs(ldp("Ethernet1", 1));
+  forget();
   kernel->intfStatusDel(Zel::String8("et1"));
   ASSERT_EQ(deviceOf("Ethernet1"), "");
+  EXPECT_EQ(journal(), (Lines{remove("et1"), removed("et1")}));
+  EXPECT_FALSE(created("Ethernet1"));
+  EXPECT_TRUE(Rib::Engine::instance().stateLines().empty());
   forget();
   sm->ldpIntfConfigDel(Zel::Name("Ethernet1"));
-  EXPECT_EQ(journal(), (Lines{remove(""), removed("")}));
-  EXPECT_FALSE(created("Ethernet1"));
+  EXPECT_TRUE(journal().empty());
 
   forget();
   sm->ldpIntfConfigIs(ldp("Ethernet2", 1));
