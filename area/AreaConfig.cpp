@@ -1,6 +1,7 @@
 #include "area/AreaConfig.h"
 #include "area/IntfConfig.h"
-#include "root/Trace.h"
+#include "base/PathTags.h"
+#include "base/Trace.h"
 
 namespace Korvel {
 
@@ -8,13 +9,6 @@ using Area = OspfConfigSm::ZelInstanceConfig::ZelAreaConfig;
 using AreaCfg = Routing::Ospf::AreaConfig;
 
 namespace {
-
-constexpr U32 kPathTagArea = 0x803;
-constexpr U32 kPathTagAreaStub = 0x808;
-constexpr U32 kPathTagAreaSummaryFilter = 0x809;
-constexpr U32 kPathTagAreaNetworkList = 0x80c;
-constexpr U32 kPathTagAreaNetwork = 0x80d;
-constexpr U32 kPathTagAreaNssaNetwork = 0x80e;
 
 // Area settings that are one operation with one value each.
 struct AreaSetting {
@@ -107,7 +101,7 @@ void Area::zelDoZombieReactors(bool mark) {
 
 Rib::VumTagArray::Ptr Area::vumPath() const {
   auto p = zelInstanceConfig_->vumPath();
-  p->doPushIpAddr(kPathTagArea, area());
+  p->doPushIpAddr(pathTagArea, area());
   return p;
 }
 

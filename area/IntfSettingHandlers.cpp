@@ -2,7 +2,7 @@
 // table; the passive setting and the re-send order are written out here.
 #include "area/IntfConfig.h"
 #include "area/IntfSettings.h"
-#include "root/Trace.h"
+#include "base/Trace.h"
 
 namespace Korvel {
 

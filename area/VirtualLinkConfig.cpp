@@ -1,5 +1,6 @@
 #include "area/VirtualLinkConfig.h"
-#include "root/Trace.h"
+#include "base/PathTags.h"
+#include "base/Trace.h"
 
 namespace Korvel {
 
@@ -7,8 +8,6 @@ using Link = OspfConfigSm::ZelInstanceConfig::ZelAreaConfig::ZelVirtualLinkConfi
 using LinkCfg = Routing::Ospf::VirtualLinkConfig;
 
 namespace {
-
-constexpr U32 kPathTagVirtualLink = 0x80a;
 
 // The link's settings, one operation with one value each. The value tags
 // are those of the virtual-link path; the area and interface paths number

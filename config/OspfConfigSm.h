@@ -2,6 +2,7 @@
 // and the shared collections through which they cooperate. Each nested
 // reactor class is defined in the header of the subsystem that owns it.
 #pragma once
+#include "base/PathTags.h"
 #include "rib/Vum.h"
 #include "types/Entities.h"
 #include "zel/Zel.h"
@@ -353,15 +354,6 @@ Zel::Ptr<Rib::VumTagArray> vumVrePath(L3::VrfName vrf);
 
 // The state machine's type, for the agent's tools.
 Zel::TypeInfo const* ospfConfigSmTypeInfo();
-
-enum : U32 {
-  pathTagOspf = 0x800,
-  pathTagVrfPrefix = 0x1f00,
-  pathTagVrfPrefixName1 = 0x1f01,
-  pathTagVrfPrefixName2 = 0x1f02,
-  pathTagVrfPrefixEnd = 0x1f04,
-  pathTagIntfDevice = 0x814,
-};
 
 // The text of the range exception a collection mutator raises for null.
 std::string nullMutatorText(char const* attribute);

@@ -2,7 +2,8 @@
 // aggregate them, with their internal route maps.
 #include "instance/InstanceConfig.h"
 #include "rib/RouteMap.h"
-#include "root/Trace.h"
+#include "base/PathTags.h"
+#include "base/Trace.h"
 
 namespace Korvel {
 
@@ -14,10 +15,6 @@ namespace {
 constexpr RouteProto kProtoMirrored = 10;  // followed by the same for kProtoMirror
 constexpr RouteProto kProtoMirror = 20;
 constexpr RouteProto kRouteProtoAggregate = 47;
-constexpr U32 kPathTagRedistribute = 0x818;
-constexpr U32 kPathTagRedistributeNssa = 0x819;
-constexpr U32 kPathTagAggregateAddress = 0x21d;
-constexpr U32 kPathTagAggregateEntry = 0x26a;
 constexpr U32 kMatchPermit = 1;
 constexpr U32 kInternalSequence = 10;
 

@@ -3,7 +3,8 @@
 #include "instance/InstanceConfig.h"
 #include "instance/InstanceSettings.h"
 #include "instance/InstanceWatchers.h"
-#include "root/Trace.h"
+#include "base/PathTags.h"
+#include "base/Trace.h"
 
 namespace Korvel {
 
@@ -124,7 +125,7 @@ void Instance::handleDistListIn() {
   KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelInstanceConfig::handleDistListIn() dist type "
                       << S32(dist.type) << " name " << dist.name);
   auto path = vumPath();
-  path->doPushU32(0x81a, instance());
+  path->doPushU32(pathTagDistListIn, instance());
   auto op = Rib::VumOp::VumOpIs(Zel::Name("DistListIn"), path);
   if (dist.type == 1 || dist.type == 2) {
     auto list = Rib::VumValueTagArray::VumValueTagArrayIs();

@@ -1,7 +1,7 @@
 #include "instance/InstanceSettings.h"
 #include <cmath>
 #include <limits>
-#include "root/Trace.h"
+#include "base/Trace.h"
 
 namespace Korvel {
 

@@ -4,7 +4,7 @@
 #include "maxlsa/OspfClearSm.h"
 #include "maxlsa/OspfMaxLsaSmCreator.h"
 #include "root/Root.h"
-#include "root/Trace.h"
+#include "base/Trace.h"
 
 namespace Korvel {
 
