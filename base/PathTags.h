@@ -1,5 +1,5 @@
 // The tags of the engine path elements the plug-in builds, each defined once
-// and sorted by where it stands in a path.
+// and sorted by value within each group.
 #pragma once
 #include "zel/Name.h"
 

@@ -3,6 +3,7 @@
 // reactor class is defined in the header of the subsystem that owns it.
 #pragma once
 #include "base/PathTags.h"
+#include "config/OspfConfigSmInputs.h"
 #include "rib/Vum.h"
 #include "types/Entities.h"
 #include "zel/Zel.h"
@@ -39,17 +40,7 @@ class OspfConfigSm : public Zel::PtrInterface {
 
   typedef Zel::Ptr<Routing::Ospf::InstanceConfig const> InstanceConfigPtr;
 
-  static Zel::Ptr<OspfConfigSm> OspfConfigSmIs(
-      Zel::Ptr<Routing::Ospf::Status> const& status, Zel::Ptr<Routing::Ospf::Shutdown> const& shutdown,
-      Zel::Ptr<Routing::Ospf::Config const> const& config, Zel::Ptr<Ip::Status const> const& ipStatus,
-      Zel::Ptr<Routing::Config const> const& routingConfig,
-      Zel::Ptr<Routing::Hardware::Status const> const& routingHwStatus,
-      Zel::Ptr<Routing::VrfConfigDir const> const& routingVrfConfigDir,
-      Zel::Ptr<TriskReady::VrfConfigDir> const& ribReadyVrfConfigDir,
-      Zel::Ptr<Zel::Dir const> const& ribReadyVrfStatusDir,
-      Zel::Ptr<Interface::IntfStatusIndexDir const> const& allKernelIntfDir,
-      Zel::Ptr<Ip::AllVrfStatusLocal const> const& allVrfStatusLocal,
-      Zel::Ptr<Ip::AllVrfVumRelayStatusLocal const> const& allVrfVumStatusLocal);
+  static Zel::Ptr<OspfConfigSm> OspfConfigSmIs(OspfConfigSmInputs const& inputs);
 
   virtual void hasNotificationActiveIs(bool on);
   bool hasNotificationActive() const { return notificationActive_; }
@@ -300,16 +291,7 @@ class OspfConfigSm : public Zel::PtrInterface {
   void intfVumConfiguredNotify(Zel::String8 const&) {}
 
  private:
-  OspfConfigSm(Zel::Ptr<Routing::Ospf::Status> const& status, Zel::Ptr<Routing::Ospf::Shutdown> const& shutdown,
-               Zel::Ptr<Routing::Ospf::Config const> const& config, Zel::Ptr<Ip::Status const> const& ipStatus,
-               Zel::Ptr<Routing::Config const> const& routingConfig,
-               Zel::Ptr<Routing::Hardware::Status const> const& routingHwStatus,
-               Zel::Ptr<Routing::VrfConfigDir const> const& routingVrfConfigDir,
-               Zel::Ptr<TriskReady::VrfConfigDir> const& ribReadyVrfConfigDir,
-               Zel::Ptr<Zel::Dir const> const& ribReadyVrfStatusDir,
-               Zel::Ptr<Interface::IntfStatusIndexDir const> const& allKernelIntfDir,
-               Zel::Ptr<Ip::AllVrfStatusLocal const> const& allVrfStatusLocal,
-               Zel::Ptr<Ip::AllVrfVumRelayStatusLocal const> const& allVrfVumStatusLocal);
+  explicit OspfConfigSm(OspfConfigSmInputs const& inputs);
   // Visits every reactor the state machine holds, in the one order that
   // switching, retiring and teardown share.
   template <class F>
