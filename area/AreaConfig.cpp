@@ -21,7 +21,7 @@ struct AreaSetting {
 };
 
 enum AreaSettingId { kExtMetricDefaultType, kRxInt, kInfTransDelay, kPriority, kHelloInterval,
-                     kRouterDeadInterval, kPollInterval, kAdvertiseSubnet, kNssaTranslateAlways, kNssaOnly };
+                     kRouterDeadInterval, kPollInterval, kAdvertiseSubnet };
 
 AreaSetting const kAreaSettings[] = {
     {"handleExtMetricDefaultType", "ExtMetricDefaultType", 3, false, 2, [](AreaCfg const& c) { return c.extMetricDefaultType(); }},
@@ -32,8 +32,6 @@ AreaSetting const kAreaSettings[] = {
     {"handleRouterDeadInterval", "RouterDeadInterval", 8, false, 40, [](AreaCfg const& c) { return c.routerDeadInterval(); }},
     {"handlePollInterval", "PollInterval", 9, false, 120, [](AreaCfg const& c) { return c.pollInterval(); }},
     {"handleAdvertiseSubnet", "AdvertiseSubnet", 10, true, false, [](AreaCfg const& c) { return U32(c.advertiseSubnet()); }},
-    {"handleNssaTranslateAlways", "NssaTranslateAlways", 11, true, false, [](AreaCfg const& c) { return U32(c.nssaTranslateAlways()); }},
-    {"handleNssaOnly", "NssaOnly", 13, true, false, [](AreaCfg const& c) { return U32(c.nssaOnly()); }},
 };
 
 }  // namespace
