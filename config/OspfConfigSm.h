@@ -124,7 +124,6 @@ class OspfConfigSm : public Zel::PtrInterface {
   void mirrorConfigDelAll();
   InstanceConfigPtr mirrorConfig(U32 instance) const;
   Zel::Ptr<ZelMirrorConfig> newMirrorConfig(InstanceConfigPtr const& e);
-  void mirrorConfigNotify(U32) {}
   size_t mirrorConfigCount() const { return mirrorConfig_.size(); }
   void zel_handleMirrorConfig(ZelMirrorConfig* r);
 
@@ -132,7 +131,6 @@ class OspfConfigSm : public Zel::PtrInterface {
   InstanceConfigPtr vreEngineReadyDel(U32 instance);
   void vreEngineReadyDelAll();
   InstanceConfigPtr vreEngineReady(U32 instance) const { return vreEngineReady_.at(instance); }
-  void vreEngineReadyNotify(U32) {}
   Zel::HashMap<U32, InstanceConfigPtr>::IteratorConst vreEngineReadyIteratorConst() const {
     return vreEngineReady_.iterator();
   }
@@ -147,14 +145,12 @@ class OspfConfigSm : public Zel::PtrInterface {
   std::vector<U32> instanceConfigKeys() const { return instanceConfig_.keys(); }
   size_t instanceConfigCount() const { return instanceConfig_.size(); }
   Zel::Ptr<ZelInstanceConfig> newInstanceConfig(InstanceConfigPtr const& e);
-  void instanceConfigNotify(U32) {}
   void zel_handleInstanceConfig(ZelInstanceConfig* r);
 
   void vrfNameToInstanceIs(InstanceConfigPtr const& e);
   InstanceConfigPtr vrfNameToInstanceDel(L3::VrfName const& vrf);
   void vrfNameToInstanceDelAll();
   InstanceConfigPtr vrfNameToInstance(L3::VrfName const& vrf) const { return vrfNameToInstance_.at(vrf); }
-  void vrfNameToInstanceNotify(L3::VrfName const&) {}
 
   // The add-then-delete pass of the configured instances into the mirrors.
   void doSyncMirrorConfig();
@@ -173,7 +169,6 @@ class OspfConfigSm : public Zel::PtrInterface {
   Zel::Ptr<ZelRibReadyVrfConfig> newRibReadyVrfConfig(Zel::Ptr<TriskReady::VrfConfig const> const& e);
   void ribReadyVrfConfigDelAll();
   Zel::Ptr<TriskReady::VrfConfig const> ribReadyVrfConfig(Zel::Name const& vrf) const;
-  void ribReadyVrfConfigNotify(Zel::Name const&) {}
   size_t ribReadyVrfConfigCount() const { return ribReadyVrfConfig_.size(); }
   void doSyncRibReadyVrfConfig();
 
@@ -182,7 +177,6 @@ class OspfConfigSm : public Zel::PtrInterface {
   Zel::Ptr<ZelRibReadyVrfStatus> newRibReadyVrfStatus(Zel::Ptr<TriskReady::VrfStatus const> const& e);
   void ribReadyVrfStatusDelAll();
   Zel::Ptr<TriskReady::VrfStatus const> ribReadyVrfStatus(Zel::Name const& vrf) const;
-  void ribReadyVrfStatusNotify(Zel::Name const&) {}
   size_t ribReadyVrfStatusCount() const { return ribReadyVrfStatus_.size(); }
   // Walks the status directory into the mirror; `where` names the caller in
   // the trace of an entry that is not a readiness status.
@@ -202,7 +196,6 @@ class OspfConfigSm : public Zel::PtrInterface {
   Zel::Ptr<Ip::VrfStatusLocal const> vrfStatusLocalDel(L3::VrfName const& vrf);
   void vrfStatusLocalDelAll();
   Zel::Ptr<Ip::VrfStatusLocal const> vrfStatusLocal(L3::VrfName const& vrf) const { return vrfStatusLocal_.at(vrf); }
-  void vrfStatusLocalNotify(L3::VrfName const&) {}
   void doSyncVrfStatusLocal();
 
   void vrfVumStatusLocalIs(Zel::Ptr<Ip::VrfVumRelayStatusLocal const> const& e);
@@ -210,7 +203,6 @@ class OspfConfigSm : public Zel::PtrInterface {
   void vrfVumStatusLocalDelAll();
   Zel::Ptr<Ip::VrfVumRelayStatusLocal const> vrfVumStatusLocal(L3::VrfName const& vrf) const;
   Zel::Ptr<ZelVrfVumStatusLocal> newVrfVumStatusLocal(Zel::Ptr<Ip::VrfVumRelayStatusLocal const> const& e);
-  void vrfVumStatusLocalNotify(L3::VrfName const&) {}
   void doSyncVrfVumStatusLocal();
   bool vrfReady(L3::VrfName const& vrf) const;
 
@@ -229,7 +221,6 @@ class OspfConfigSm : public Zel::PtrInterface {
   void newIntfToVrf(Brelt::IntfId const& id, L3::VrfName const& vrf) { intfToVrf_.insert(id, vrf); }
   L3::VrfName intfToVrfDel(Brelt::IntfId const& id) { return intfToVrf_.erase(id); }
   void intfToVrfDelAll() { intfToVrf_.clear(); }
-  void intfToVrfNotify(Brelt::IntfId const&) {}
   Zel::HashMap<Brelt::IntfId, L3::VrfName>::IteratorConst intfToVrfIteratorConst() const {
     return intfToVrf_.iterator();
   }
@@ -240,13 +231,11 @@ class OspfConfigSm : public Zel::PtrInterface {
   void newIntfToDevice(Brelt::IntfId const& id, Zel::String8 const& device) { intfToDevice_.insert(id, device); }
   Zel::String8 intfToDeviceDel(Brelt::IntfId const& id) { return intfToDevice_.erase(id); }
   void intfToDeviceDelAll() { intfToDevice_.clear(); }
-  void intfToDeviceNotify(Brelt::IntfId const&) {}
   Brelt::IntfId deviceToIntf(Zel::String8 const& device) const { return deviceToIntf_.at(device); }
   void deviceToIntfIs(Zel::String8 const& device, Brelt::IntfId const& id);
   void newDeviceToIntf(Zel::String8 const& device, Brelt::IntfId const& id) { deviceToIntf_.insert(device, id); }
   Brelt::IntfId deviceToIntfDel(Zel::String8 const& device) { return deviceToIntf_.erase(device); }
   void deviceToIntfDelAll() { deviceToIntf_.clear(); }
-  void deviceToIntfNotify(Zel::String8 const&) {}
 
   // ---- Interface activation.
   void doUpdateIntfActiveConfig(Zel::Name intfName, Zel::String8 deviceName);
@@ -255,7 +244,6 @@ class OspfConfigSm : public Zel::PtrInterface {
   void newActiveConfig(Zel::Ptr<Routing::Ospf::IntfConfig const> const& e) { activeConfig_.insert(e->name(), e); }
   void activeConfigDelAll();
   Zel::Ptr<Routing::Ospf::IntfConfig const> activeConfig(Zel::Name const& intf) const { return activeConfig_.at(intf); }
-  void activeConfigNotify(Zel::Name const&) {}
   size_t activeConfigCount() const { return activeConfig_.size(); }
 
   // ---- Interface reactors (their behaviour grows in area/).
@@ -266,7 +254,6 @@ class OspfConfigSm : public Zel::PtrInterface {
   Zel::Ptr<Routing::Ospf::IntfConfig const> intfConfig(Zel::Name const& intf) const;
   Zel::Ptr<ZelIntfConfig> zelIntfConfig(Zel::Name const& intf) const;
   Zel::Ptr<ZelIntfConfig> intfConfigReactor(Zel::Name const& intf) const;
-  void intfConfigNotify(Zel::Name const&) {}
   size_t intfConfigCount() const { return intfConfig_.size(); }
   void zel_handleIntfConfig(ZelIntfConfig* r);
   void ldpIntfConfigIs(Zel::Ptr<Ldp::LdpIntfConfig const> const& e);
@@ -276,7 +263,6 @@ class OspfConfigSm : public Zel::PtrInterface {
   Zel::Ptr<Ldp::LdpIntfConfig const> ldpIntfConfig(Zel::Name const& intf) const;
   Zel::Ptr<ZelLdpIntfConfig> zelLdpIntfConfig(Zel::Name const& intf) const;
   Zel::Ptr<ZelLdpIntfConfig> ldpIntfConfigReactor(Zel::Name const& intf) const;
-  void ldpIntfConfigNotify(Zel::Name const&) {}
   void zel_handleLdpIntfConfig(ZelLdpIntfConfig* r);
 
   // ---- Interface engine entry.
@@ -288,7 +274,6 @@ class OspfConfigSm : public Zel::PtrInterface {
   void newIntfVumConfigured(Zel::String8 const& intfName, bool v) { intfVumConfigured_.insert(intfName, v); }
   bool intfVumConfiguredDel(Zel::String8 const& intfName) { return intfVumConfigured_.erase(intfName); }
   void intfVumConfiguredDelAll() { intfVumConfigured_.clear(); }
-  void intfVumConfiguredNotify(Zel::String8 const&) {}
 
  private:
   explicit OspfConfigSm(OspfConfigSmInputs const& inputs);
