@@ -34,7 +34,6 @@ class OspfClearSm : public Zel::PtrInterface {
   void requestIdIs(U16 handle, Zel::String8 const& key);
   Zel::String8 requestIdDel(U16 handle);
   void requestIdDelAll();
-  void requestIdNotify(U16) {}
 
   void handleRequest();
   void handleRequest(Zel::String8 const& key);
