@@ -1,6 +1,7 @@
 #include "area/AreaConfig.h"
 #include "area/IntfConfig.h"
 #include "base/PathTags.h"
+#include "base/SettingRow.h"
 #include "base/Trace.h"
 
 namespace Korvel {
@@ -11,27 +12,23 @@ using AreaCfg = Routing::Ospf::AreaConfig;
 namespace {
 
 // Area settings that are one operation with one value each.
-struct AreaSetting {
-  char const* handler;
-  char const* operation;
-  U32 tag;
-  bool flag;
-  U32 dflt;
-  U32 (*value)(AreaCfg const&);
-};
+using Row = SettingRow<AreaCfg>;
+using V = std::vector<U32>;
+constexpr auto U = Row::U32Value;
+constexpr auto F = Row::FlagValue;
 
 enum AreaSettingId { kExtMetricDefaultType, kRxInt, kInfTransDelay, kPriority, kHelloInterval,
                      kRouterDeadInterval, kPollInterval, kAdvertiseSubnet };
 
-AreaSetting const kAreaSettings[] = {
-    {"handleExtMetricDefaultType", "ExtMetricDefaultType", 3, false, 2, [](AreaCfg const& c) { return c.extMetricDefaultType(); }},
-    {"handleRxInt", "RxInt", 4, false, 5, [](AreaCfg const& c) { return c.rxInt(); }},
-    {"handleInfTransDelay", "InfTransDelay", 5, false, 1, [](AreaCfg const& c) { return c.infTransDelay(); }},
-    {"handlePriority", "Priority", 6, false, 1, [](AreaCfg const& c) { return c.priority(); }},
-    {"handleHelloInterval", "HelloInterval", 7, false, 10, [](AreaCfg const& c) { return c.helloInterval(); }},
-    {"handleRouterDeadInterval", "RouterDeadInterval", 8, false, 40, [](AreaCfg const& c) { return c.routerDeadInterval(); }},
-    {"handlePollInterval", "PollInterval", 9, false, 120, [](AreaCfg const& c) { return c.pollInterval(); }},
-    {"handleAdvertiseSubnet", "AdvertiseSubnet", 10, true, false, [](AreaCfg const& c) { return U32(c.advertiseSubnet()); }},
+Row const kAreaSettings[] = {
+    {"handleExtMetricDefaultType", "ExtMetricDefaultType", U, {3}, {2}, [](AreaCfg const& c) { return V{c.extMetricDefaultType()}; }, Row::Signature},
+    {"handleRxInt", "RxInt", U, {4}, {5}, [](AreaCfg const& c) { return V{c.rxInt()}; }, Row::Signature},
+    {"handleInfTransDelay", "InfTransDelay", U, {5}, {1}, [](AreaCfg const& c) { return V{c.infTransDelay()}; }, Row::Signature},
+    {"handlePriority", "Priority", U, {6}, {1}, [](AreaCfg const& c) { return V{c.priority()}; }, Row::Signature},
+    {"handleHelloInterval", "HelloInterval", U, {7}, {10}, [](AreaCfg const& c) { return V{c.helloInterval()}; }, Row::Signature},
+    {"handleRouterDeadInterval", "RouterDeadInterval", U, {8}, {40}, [](AreaCfg const& c) { return V{c.routerDeadInterval()}; }, Row::Signature},
+    {"handlePollInterval", "PollInterval", U, {9}, {120}, [](AreaCfg const& c) { return V{c.pollInterval()}; }, Row::Signature},
+    {"handleAdvertiseSubnet", "AdvertiseSubnet", F, {10}, {0}, [](AreaCfg const& c) { return V{c.advertiseSubnet()}; }, Row::Signature},
 };
 
 }  // namespace
@@ -152,15 +149,11 @@ void Area::handleDel() {
 
 namespace {
 void sendAreaSetting(Area& a, AreaSettingId id) {
-  AreaSetting const& s = kAreaSettings[id];
-  KORVEL_TRACE_AS(s.handler, 8, "void Korvel::OspfConfigSm::ZelInstanceConfig::ZelAreaConfig::" << s.handler << "()");
+  Row const& s = kAreaSettings[id];
   auto cfg = a.notifier();
+  traceSetting(s, "void Korvel::OspfConfigSm::ZelInstanceConfig::ZelAreaConfig::", std::string(), cfg.ptr());
   if (!cfg) return;
-  auto op = Rib::VumOp::VumOpIs(Zel::Name(s.operation), a.vumPath());
-  if (s.flag) op->doSetFlag(s.tag, s.value(*cfg) != 0, s.dflt != 0);
-  else op->doSetU32(s.tag, s.value(*cfg), s.dflt);
-  op->doExecute();
-  Rib::VumCommit::doCommit();
+  sendSetting(s, *cfg, a.vumPath());
 }
 }  // namespace
 

@@ -9,7 +9,9 @@
 
 namespace Korvel {
 
-struct IntfSetting;
+template <class Config>
+struct SettingRow;
+using IntfSetting = SettingRow<Routing::Ospf::IntfConfig>;
 
 // Value tags of an authentication key ("Md5Auth").
 enum : U32 {

@@ -24,8 +24,8 @@ void send(Instance& r, InstanceSettingId id) {
   auto const& row = instanceSetting(id);
   if (traceMissingConfig(r, row.handler)) return;
   auto cfg = r.instanceConfig();
-  traceInstanceSetting(row, *cfg);
-  sendInstanceSetting(row, *cfg, r.vumPath());
+  traceSetting(row, "void Korvel::OspfConfigSm::ZelInstanceConfig::", std::to_string(cfg->instance()), cfg.ptr());
+  sendSetting(row, *cfg, r.vumPath());
 }
 }  // namespace
 
