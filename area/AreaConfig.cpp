@@ -11,6 +11,9 @@ using AreaCfg = Routing::Ospf::AreaConfig;
 
 namespace {
 
+// The summary-filter range an area of type 4 (totally stubby) carries.
+Brelt::Prefix defaultRange() { return Brelt::Prefix(Brelt::IpAddr(0u), 0); }
+
 // Area settings that are one operation with one value each.
 using Row = SettingRow<AreaCfg>;
 using V = std::vector<U32>;
@@ -72,9 +75,11 @@ void Area::replaySettings() {
 
 void Area::notifierIs(Zel::Ptr<AreaCfg const> const& p) {
   if (p == notifier()) return;
+  Zel::Ptr<AreaCfg const> old = notifier();
   NotifieeConst::notifierIs(p);
   if (p) {
     replaySettings();
+    if (!zelMarkedForDeletion()) replaceLists(old);
     handleVirtualLinkConfigSync();
   }
   isRegisteredNotifieeIs(true);
@@ -284,7 +289,13 @@ void Area::handleSummaryFilter(Brelt::Prefix const& prefix) {
   KORVEL_AREA_TRACE_KEYED("handleSummaryFilter(const Brelt::Prefix&)", prefix);
   auto cfg = notifier();
   if (!cfg) return;
-  doAddDelNetwork(kPathTagAreaSummaryFilter, prefix, cfg->summaryFilter(prefix), cfg->summaryFilterHas(prefix), false, 0);
+  // A totally stubby area falls back to its own range when the configured
+  // entry for the default range goes; deleting it would leave the area
+  // without one until the area type is next handled.
+  if (!cfg->summaryFilterHas(prefix) && prefix == defaultRange() && cfg->areaType() == 4)
+    doAddDelNetwork(kPathTagAreaSummaryFilter, prefix, false, true, false, 0);
+  else
+    doAddDelNetwork(kPathTagAreaSummaryFilter, prefix, cfg->summaryFilter(prefix), cfg->summaryFilterHas(prefix), false, 0);
   Rib::VumCommit::doCommit();
 }
 
@@ -331,9 +342,46 @@ KORVEL_AREA_REPLAY(NssaNetwork, nssaNetwork, "handleNssaNetwork()")
 KORVEL_AREA_REPLAY(Stub, stub, "handleStub()")
 #undef KORVEL_AREA_REPLAY
 
+namespace {
+// The four prefix lists, in the order creation replays them.
+struct AreaList {
+  std::vector<Brelt::Prefix> (*keys)(AreaCfg const&);
+  bool (*has)(AreaCfg const&, Brelt::Prefix const&);
+  void (Area::*entry)(Brelt::Prefix const&);
+  void (Area::*replay)();
+};
+AreaList const kAreaLists[] = {
+    {[](AreaCfg const& c) { return c.summaryFilterKeys(); },
+     [](AreaCfg const& c, Brelt::Prefix const& k) { return c.summaryFilterHas(k); }, &Area::handleSummaryFilter,
+     &Area::handleSummaryFilter},
+    {[](AreaCfg const& c) { return c.networkListKeys(); },
+     [](AreaCfg const& c, Brelt::Prefix const& k) { return c.networkListHas(k); }, &Area::handleNetworkList,
+     &Area::handleNetworkList},
+    {[](AreaCfg const& c) { return c.nssaNetworkKeys(); },
+     [](AreaCfg const& c, Brelt::Prefix const& k) { return c.nssaNetworkHas(k); }, &Area::handleNssaNetwork,
+     &Area::handleNssaNetwork},
+    {[](AreaCfg const& c) { return c.stubKeys(); },
+     [](AreaCfg const& c, Brelt::Prefix const& k) { return c.stubHas(k); }, &Area::handleStub, &Area::handleStub},
+};
+}  // namespace
+
+// The engine holds the old entity's lists: entries only the old one had are
+// withdrawn (through the keyed handlers, which read them as removed), then
+// the new entity's lists are pushed as at creation.
+void Area::replaceLists(Zel::Ptr<AreaCfg const> const& old) {
+  auto cfg = notifier();
+  for (AreaList const& l : kAreaLists) {
+    if (zelMarkedForDeletion() || !cfg) return;
+    if (old)
+      for (auto const& k : l.keys(*old))
+        if (!l.has(*cfg, k)) (this->*l.entry)(k);
+    (this->*l.replay)();
+  }
+}
+
 void Area::setStubNoSummary(bool on) {
   KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelInstanceConfig::ZelAreaConfig::setStubNoSummary(bool)");
-  Brelt::Prefix all(Brelt::IpAddr(0u), 0);
+  Brelt::Prefix all = defaultRange();
   auto cfg = notifier();
   if (on) doAddDelNetwork(kPathTagAreaSummaryFilter, all, false, true, false, 0);
   else if (!(cfg && cfg->summaryFilterHas(all))) doAddDelNetwork(kPathTagAreaSummaryFilter, all, false, false, false, 0);

@@ -95,6 +95,7 @@ class OspfConfigSm::ZelInstanceConfig::ZelAreaConfig : public Routing::Ospf::Are
 
  private:
   void replaySettings();
+  void replaceLists(Zel::Ptr<Routing::Ospf::AreaConfig const> const& old);
   bool live() const { return !zelMarkedForDeletion() && notifier() && zelInstanceConfig_; }
   ZelInstanceConfig* zelInstanceConfig_;
   Zel::HashMap<Brelt::IpAddr, Zel::Ptr<ZelVirtualLinkConfig>> virtualLinkConfig_;

@@ -54,11 +54,14 @@ void Context::removeSinks() {
   Zel::traceSinkDel(traceSink_);
 }
 
+bool isSecretName(std::string const& n) {
+  return n.find("Auth") != std::string::npos || n.find("auth") != std::string::npos ||
+         n.find("key") != std::string::npos || n.find("Key") != std::string::npos;
+}
+
 bool isSecretAttr(Zel::AttrInfo const& a) {
   static std::set<std::string> const textKinds = {"String", "Name", "string", "Zel::String8", "Zel::Name"};
-  bool named = a.name.find("Auth") != std::string::npos || a.name.find("auth") != std::string::npos ||
-               a.name.find("key") != std::string::npos || a.name.find("Key") != std::string::npos;
-  return named && textKinds.count(a.valueType);
+  return isSecretName(a.name) && textKinds.count(a.valueType);
 }
 
 }  // namespace Host

@@ -66,6 +66,9 @@ class Context {
 // attributes whose name speaks of a key or of authentication, when the
 // value is text.
 bool isSecretAttr(Zel::AttrInfo const& a);
+// The name alone, where no declaration says what a path ends at (an entry
+// of a directory of any type).
+bool isSecretName(std::string const& attributeName);
 char const* const kMasked = "\"***\"";
 
 }  // namespace Host

@@ -1,4 +1,7 @@
 #include "Expect.h"
+#include <algorithm>
+#include <cctype>
+#include "EngineView.h"
 #include "Path.h"
 #include "Values.h"
 #include "rib/Engine.h"
@@ -50,11 +53,57 @@ std::vector<std::string> journalSince(Context& ctx) {
   return got;
 }
 
+std::vector<std::string> words(std::string const& line) {
+  StateLine l = splitStateLine("[] " + line);  // blanks outside quotes
+  std::vector<std::string> out;
+  for (auto const& tv : l.values) out.push_back(tv.second.empty() && tv.first.find('=') == std::string::npos ? tv.first : tv.first + "=" + tv.second);
+  return out;
+}
+
+// An expected journal line as it may be printed: the values the engine
+// holds secret for that operation read "***", as the journal prints them,
+// whatever text the expectation gives.
+std::string shownJournalLine(std::string const& want, std::vector<std::string> const& got) {
+  auto w = words(want);
+  if (w.size() < 2 || w[0] != "exec") return want;
+  std::string name = Zel::unquoted(w[1]);
+  bool inSet = false, changed = false;
+  std::string out = w[0] + " " + w[1];
+  for (size_t i = 2; i < w.size(); ++i) {
+    std::string x = w[i];
+    if (x == "set" || x == "list") inSet = x == "set";
+    size_t eq = x.find('=');
+    if (eq != std::string::npos && eq > 0 && std::isdigit(static_cast<unsigned char>(x[0]))) {
+      U32 tag = 0;
+      try {
+        tag = Zel::parsed<U32>(x.substr(0, x.find_first_of("+=")));
+      } catch (Zel::ParseError const&) {
+        tag = 0;
+      }
+      if (tag && Rib::Engine::instance().isSecret(name, tag) && x.find('"') != std::string::npos) {
+        std::string masked = x.substr(0, eq + 1) + kMasked + (inSet ? std::string("/") + kMasked : "");
+        changed = changed || masked != x;
+        x = masked;
+      }
+    }
+    out += " " + x;
+  }
+  if (changed && std::find(got.begin(), got.end(), out) != got.end()) out += "   (the journal shows keys as \"***\")";
+  return out;
+}
+
+std::vector<std::string> shownJournal(std::vector<std::string> const& want, std::vector<std::string> const& got) {
+  std::vector<std::string> out;
+  for (auto const& w : want) out.push_back(std::find(got.begin(), got.end(), w) != got.end() ? w : shownJournalLine(w, got));
+  return out;
+}
+
 }  // namespace
 
 void expectJournal(Context& ctx, Step const& s) {
   auto got = journalSince(ctx);
-  if (got != s.block) ctx.failure(s.line, "expected journal differs (- expected, + got):" + lineDiff(s.block, got));
+  if (got != s.block)
+    ctx.failure(s.line, "expected journal differs (- expected, + got):" + lineDiff(shownJournal(s.block, got), got));
 }
 
 void expectJournalHas(Context& ctx, Step const& s) {
@@ -63,7 +112,8 @@ void expectJournalHas(Context& ctx, Step const& s) {
   for (auto const& want : s.block) {
     while (j < got.size() && got[j] != want) ++j;
     if (j == got.size()) {
-      std::string text = "expected journal line not written (in this order): " + want + "\n    journal since the previous journal expectation:";
+      std::string text = "expected journal line not written (in this order): " + shownJournalLine(want, got) +
+                         "\n    journal since the previous journal expectation:";
       if (got.empty()) text += "\n    (none)";
       for (size_t k = 0; k < got.size() && k < 40; ++k) text += "\n    " + got[k];
       if (got.size() > 40) text += "\n    ...";
@@ -75,8 +125,43 @@ void expectJournalHas(Context& ctx, Step const& s) {
 }
 
 void expectEngine(Context& ctx, Step const& s) {
-  auto got = Rib::Engine::instance().stateLines();
-  if (got != s.block) ctx.failure(s.line, "expected engine configuration differs (- expected, + got):" + lineDiff(s.block, got));
+  auto objects = engineObjects();
+  bool same = objects.size() == s.block.size();
+  std::vector<std::string> want, got;
+  for (size_t i = 0; i < s.block.size(); ++i) {
+    bool ok = i < objects.size() && matches(s.block[i], objects[i]);
+    same = same && ok;
+    std::string shown = shownExpected(s.block[i], objects);
+    // A line that reads like an object but differs in a key's text.
+    if (!ok)
+      for (auto const& o : objects)
+        if (shown == o.shown && !matches(s.block[i], o)) shown += "   (a key's text differs)";
+    want.push_back(shown);
+  }
+  if (same) return;
+  for (auto const& o : objects) got.push_back(o.shown);
+  ctx.failure(s.line, "expected engine configuration differs (- expected, + got):" + lineDiff(want, got));
+}
+
+void expectEngineHas(Context& ctx, Step const& s) {
+  auto objects = engineObjects();
+  std::string text;
+  for (auto const& e : s.block) {
+    bool found = false;
+    for (auto const& o : objects) found = found || matches(e, o);
+    if (found) continue;
+    std::string shown = shownExpected(e, objects);
+    text += "\n    - " + shown;
+    std::string path = splitStateLine(e).path;
+    bool samePath = false;
+    for (auto const& o : objects) {
+      if (o.real.path != path) continue;
+      samePath = true;
+      text += "\n    + " + o.shown + (o.shown == shown ? "   (a key's text differs)" : "");
+    }
+    if (!samePath) text += "\n      (no object at " + path + ")";
+  }
+  if (!text.empty()) ctx.failure(s.line, "expected engine objects missing (- expected, + the engine's object at that path):" + text);
 }
 
 void expectTrace(Context& ctx, Step const& s) {
@@ -122,7 +207,10 @@ void expectValue(Context& ctx, Step const& s) {
   std::string const& path = s.words[0];
   std::string const& want = s.words[1];
   Place pl = resolve(ctx, path, s.line);
-  bool secret = pl.attr && isSecretAttr(*pl.attr);
+  // Secrecy follows the attribute the path is declared to end at, so that
+  // an absent entity on the way cannot make a key printable.
+  Zel::AttrInfo const* declared = pl.attr ? pl.attr : pl.declaredAttr;
+  bool secret = declared ? isSecretAttr(*declared) : pl.missing && isSecretName(pl.lastName);
   if (pl.attr && pl.attr->kind == Zel::AttrKind::Op) throw ScenarioError{s.line, pl.text + " is an operation"};
   // A whole collection: only "absent" (empty) can be expected of it.
   if (pl.attr && !pl.hasKey && !pl.missing &&
@@ -140,7 +228,7 @@ void expectValue(Context& ctx, Step const& s) {
     if (present) ctx.failure(s.line, "expected " + pl.text + " absent, got " + gotShown);
     return;
   }
-  bool objectValued = !pl.attr || pl.attr->kind == Zel::AttrKind::Ref || pl.attr->kind == Zel::AttrKind::Coll;
+  bool objectValued = declared ? declared->kind == Zel::AttrKind::Ref || declared->kind == Zel::AttrKind::Coll : true;
   if (objectValued) {
     Zel::Ptr<Zel::PtrInterface> held;
     if (present) {
@@ -152,7 +240,7 @@ void expectValue(Context& ctx, Step const& s) {
     if (want == "none") ok = !held && !pl.missing;
     else if (want[0] == '@') ok = held && held == resolveObject(ctx, want.substr(1), s.line);
     else ok = held && held->fwkType() && held->fwkType()->name == want;
-    if (!ok) ctx.failure(s.line, "expected " + pl.text + " " + want + ", got " + gotShown);
+    if (!ok) ctx.failure(s.line, "expected " + pl.text + " " + (secret ? kMasked : want) + ", got " + gotShown);
     return;
   }
   if (!present) {
@@ -163,6 +251,10 @@ void expectValue(Context& ctx, Step const& s) {
   try {
     norm = normalized(ctx, pl, want);
   } catch (Zel::ParseError const& e) {
+    if (secret) throw ScenarioError{s.line, "bad value for " + pl.attr->name};
+    throw ScenarioError{s.line, "bad value for " + pl.attr->name + ": " + e.what()};
+  } catch (Zel::RangeException const& e) {
+    // Refused by the value's own type: no value of it can be expected.
     if (secret) throw ScenarioError{s.line, "bad value for " + pl.attr->name};
     throw ScenarioError{s.line, "bad value for " + pl.attr->name + ": " + e.what()};
   } catch (std::exception const&) {

@@ -1,4 +1,5 @@
 #include "Path.h"
+#include "Suggest.h"
 
 namespace Host {
 
@@ -50,6 +51,12 @@ Zel::TypeInfo const* inspect(Zel::PtrInterface const* p, std::string const& wher
   Zel::TypeInfo const* t = p ? p->fwkType() : nullptr;
   if (!t) throw ScenarioError{line, where + " cannot be inspected"};
   return t;
+}
+
+std::string noAttributeText(Zel::TypeInfo const* t, std::string const& name, std::string const& where) {
+  std::vector<std::string> names;
+  for (auto const& a : t->attrs) names.push_back(a.name);
+  return t->name + " has no attribute " + name + where + nearestOf(name, names);
 }
 
 Zel::StructInfo const* structNamed(std::string const& name) {
@@ -120,7 +127,8 @@ Zel::TypeInfo const* heldType(Zel::AttrInfo const& a) {
 
 // The rest of a path past an absent entity is checked against the declared
 // types, so that a misspelt attribute is not taken for an absent one.
-void checkNames(std::vector<PathSeg> const& segs, size_t i, Zel::TypeInfo const* t, int line) {
+Zel::AttrInfo const* checkNames(std::vector<PathSeg> const& segs, size_t i, Zel::TypeInfo const* t, int line) {
+  Zel::AttrInfo const* last = nullptr;
   while (t && i < segs.size()) {
     std::string here = joinPath(segs, i);
     Zel::AttrInfo const* a = nullptr;
@@ -129,16 +137,17 @@ void checkNames(std::vector<PathSeg> const& segs, size_t i, Zel::TypeInfo const*
       if (!a) throw ScenarioError{line, here + " (" + t->name + ") is not a directory; name the collection: " + here + ".ATTRIBUTE[KEY]"};
     } else {
       a = t->attr(segs[i].text);
-      if (!a) throw ScenarioError{line, t->name + " has no attribute " + segs[i].text + " (at " + joinPath(segs, i + 1) + ")"};
+      if (!a) throw ScenarioError{line, noAttributeText(t, segs[i].text, " (at " + joinPath(segs, i + 1) + ")")};
       ++i;
     }
-    if (i == segs.size()) return;
+    last = a;
+    if (i == segs.size()) return last;
     std::string at = joinPath(segs, i);
     if (segs[i].key) {
       if (a->kind != Zel::AttrKind::Coll && a->kind != Zel::AttrKind::Map)
         throw ScenarioError{line, at + " is not a collection, so it takes no [KEY]"};
       ++i;
-      if (i == segs.size()) return;
+      if (i == segs.size()) return last;
       if (a->kind == Zel::AttrKind::Map)
         throw ScenarioError{line, at + " holds values, not entities, so " + joinPath(segs, i) + " has no attributes"};
       t = heldType(*a);
@@ -152,6 +161,7 @@ void checkNames(std::vector<PathSeg> const& segs, size_t i, Zel::TypeInfo const*
       default: throw ScenarioError{line, at + " is a value, so it has no attributes"};
     }
   }
+  return i == segs.size() ? last : nullptr;
 }
 
 }  // namespace
@@ -167,7 +177,11 @@ Place resolve(Context& ctx, std::string const& path, int line) {
     cur = ctx.rootObject(line);
   } else {
     auto it = ctx.names.find(first);
-    if (it == ctx.names.end()) throw ScenarioError{line, "unknown name " + first};
+    if (it == ctx.names.end()) {
+      std::vector<std::string> known{"root"};
+      for (auto const& kv : ctx.names) known.push_back(kv.first);
+      throw ScenarioError{line, "unknown name " + first + nearestOf(first, known)};
+    }
     cur = it->second;
   }
   if (segs.size() == 1) {
@@ -181,7 +195,8 @@ Place resolve(Context& ctx, std::string const& path, int line) {
     if (!cur) {
       pl.missing = true;
       pl.missingAt = here;
-      checkNames(segs, i, declared, line);
+      pl.declaredAttr = checkNames(segs, i, declared, line);
+      pl.lastName = segs.back().key ? (segs.size() > 1 ? segs[segs.size() - 2].text : "") : segs.back().text;
       return pl;
     }
     Zel::TypeInfo const* t = inspect(cur.ptr(), here, line);
@@ -191,7 +206,7 @@ Place resolve(Context& ctx, std::string const& path, int line) {
       if (!a) throw ScenarioError{line, here + " (" + t->name + ") is not a directory; name the collection: " + here + ".ATTRIBUTE[KEY]"};
     } else {
       a = t->attr(segs[i].text);
-      if (!a) throw ScenarioError{line, t->name + " has no attribute " + segs[i].text + " (at " + joinPath(segs, i + 1) + ")"};
+      if (!a) throw ScenarioError{line, noAttributeText(t, segs[i].text, " (at " + joinPath(segs, i + 1) + ")")};
       ++i;
     }
     std::string at = joinPath(segs, i);
@@ -212,6 +227,9 @@ Place resolve(Context& ctx, std::string const& path, int line) {
         if (a->kind == Zel::AttrKind::Map && a->hasValue) a->hasValue(*cur, k);
         if (a->kind == Zel::AttrKind::Coll && a->getEntry) a->getEntry(*cur, k);
       } catch (Zel::ParseError const& e) {
+        throw ScenarioError{line, "bad key [" + segs[i].text + "] of " + a->name + ": " + e.what()};
+      } catch (Zel::RangeException const& e) {
+        // The key's own type refuses it (a VRF name too long): a bad key too.
         throw ScenarioError{line, "bad key [" + segs[i].text + "] of " + a->name + ": " + e.what()};
       }
       ++i;

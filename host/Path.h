@@ -27,6 +27,11 @@ struct Place {
   Zel::Ptr<Zel::PtrInterface> object;    // the named object (NAME alone)
   bool missing = false;                  // an entity on the way is absent
   std::string missingAt;                 // the path up to the absent entity
+  // When missing: the attribute the path ends at, as declared by the types
+  // on the way (null when a directory's entries leave it open), and the
+  // last attribute name written.
+  Zel::AttrInfo const* declaredAttr = nullptr;
+  std::string lastName;
 };
 
 // Throws ScenarioError for an unknown name or attribute, a step that does
@@ -45,6 +50,9 @@ Zel::TypeInfo const* inspect(Zel::PtrInterface const* p, std::string const& wher
 std::string keyText(Zel::AttrInfo const& a, std::string const& written, int line);
 // A key as reflection prints it, as a scenario would write it.
 std::string keyShown(std::string const& reflected);
+
+// "TYPE has no attribute NAME", with the nearest names it has.
+std::string noAttributeText(Zel::TypeInfo const* t, std::string const& name, std::string const& where = "");
 
 // The composite value type of that name, or null.
 Zel::StructInfo const* structNamed(std::string const& name);

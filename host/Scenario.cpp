@@ -69,6 +69,12 @@ Keyword const kKeywords[] = {
     {"engine", StepKind::Engine}, {"show", StepKind::Show},
 };
 
+std::string stepList() {
+  std::string out;
+  for (auto const& k : kKeywords) out += std::string(out.empty() ? "" : ", ") + k.word;
+  return out + ", expect (journal, journal has, engine, engine has, trace, log, exception, PATH VALUE)";
+}
+
 // The rest of the line after its first n words, trimmed; a text wholly in
 // double quotes loses them (that keeps leading or trailing blanks).
 std::string restAfterWords(std::string const& line, size_t n) {
@@ -123,8 +129,9 @@ std::vector<Step> parseScenario(std::string const& text) {
       else if (what == "journal" && words.size() == 3 && words[2] == "has") { s.kind = StepKind::ExpectJournalHas; block = true; }
       else if (what == "journal") throw ScenarioError{lineNo, "expected \"expect journal\" or \"expect journal has\""};
       else if (what == "engine") {
-        if (words.size() != 2) throw ScenarioError{lineNo, "expect engine takes no argument"};
-        s.kind = StepKind::ExpectEngine;
+        if (words.size() == 3 && words[2] == "has") s.kind = StepKind::ExpectEngineHas;
+        else if (words.size() == 2) s.kind = StepKind::ExpectEngine;
+        else throw ScenarioError{lineNo, "expected \"expect engine\" or \"expect engine has\""};
         block = true;
       } else if (what == "trace" || what == "exception") {
         s.kind = what == "trace" ? StepKind::ExpectTrace : StepKind::ExpectException;
@@ -148,12 +155,12 @@ std::vector<Step> parseScenario(std::string const& text) {
           if (b == "end") { ended = true; break; }
           s.block.push_back(b);
         }
-        if (!ended) throw ScenarioError{lineNo, "expect " + what + (s.kind == StepKind::ExpectJournalHas ? " has" : "") + " without end"};
+        if (!ended) throw ScenarioError{lineNo, "expect " + what + (s.kind == StepKind::ExpectJournalHas || s.kind == StepKind::ExpectEngineHas ? " has" : "") + " without end"};
       }
     }
     if (!known) {
       if (kw == "end") throw ScenarioError{lineNo, "end without expect journal or expect engine"};
-      throw ScenarioError{lineNo, "unknown step \"" + kw + "\""};
+      throw ScenarioError{lineNo, "unknown step \"" + kw + "\"; the steps are " + stepList()};
     }
     steps.push_back(s);
   }

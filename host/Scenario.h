@@ -8,7 +8,7 @@ namespace Host {
 
 enum class StepKind {
   New, Set, Del, Mount, Call, Time, Engine, Show,
-  ExpectJournal, ExpectJournalHas, ExpectEngine, ExpectTrace, ExpectLog, ExpectException, ExpectValue,
+  ExpectJournal, ExpectJournalHas, ExpectEngine, ExpectEngineHas, ExpectTrace, ExpectLog, ExpectException, ExpectValue,
 };
 
 struct Step {

@@ -1,6 +1,8 @@
 #include "Steps.h"
 #include <cmath>
+#include "EngineView.h"
 #include "Path.h"
+#include "Suggest.h"
 #include "Values.h"
 #include "rib/Engine.h"
 
@@ -37,8 +39,13 @@ void applyPresets(Context& ctx, Zel::Ptr<Zel::PtrInterface> const& e, std::strin
   }
   for (auto const& fv : fields) {
     Zel::AttrInfo const* a = t->attr(fv.first);
-    if (!a) throw ScenarioError{line, t->name + " has no attribute " + fv.first};
+    if (!a) throw ScenarioError{line, noAttributeText(t, fv.first)};
     if (a->kind == Zel::AttrKind::Scalar && a->set) {
+      Place pl;
+      pl.owner = e;
+      pl.type = t;
+      pl.attr = a;
+      checkValue(ctx, pl, fv.second, line);
       setChecked(*a, line, [&] { a->set(*e, fv.second); });
     } else if (a->kind == Zel::AttrKind::Ref && a->setRef) {
       if (fv.second == "none") a->setRef(*e, nullptr);
@@ -58,9 +65,21 @@ std::string createKey(std::string const& written) {
   return out;
 }
 
-Zel::TypeInfo const* typeNamed(std::string const& name, int line) {
+std::string nearestTypes(Context const& ctx, std::string const& name) {
+  std::vector<std::string> names;
+  for (auto const* t : Zel::types())
+    if (t->create && !ctx.isPluginType(t)) names.push_back(t->name);
+  return nearestOf(name, names);
+}
+
+// Types that only the plug-in creates (its root among them) are refused:
+// a second root would take over the process-wide engine callbacks, and
+// releasing it would silence the real root's.
+Zel::TypeInfo const* typeNamed(Context const& ctx, std::string const& name, int line) {
   Zel::TypeInfo const* t = Zel::typeLookup(name);
-  if (!t || !t->create) throw ScenarioError{line, "unknown type " + name};
+  if (t && ctx.isPluginType(t))
+    throw ScenarioError{line, name + " is created by the plug-in only; a scenario reaches it through root"};
+  if (!t || !t->create) throw ScenarioError{line, "unknown type " + name + nearestTypes(ctx, name)};
   return t;
 }
 
@@ -72,18 +91,21 @@ void newStandalone(Context& ctx, Step const& s) {
   std::string const& name = w[0];
   if (name == "root" || name == "none" || name.find_first_of("@\"{}=,") != std::string::npos)
     throw ScenarioError{s.line, "\"" + name + "\" cannot name an entity"};
-  Zel::TypeInfo const* t = typeNamed(w[1], s.line);
+  Zel::TypeInfo const* t = typeNamed(ctx, w[1], s.line);
   if (!t->keyFields.empty() && w.size() != 3) {
     std::string k;
     for (auto const& f : t->keyFields) k += (k.empty() ? "" : ",") + f;
     throw ScenarioError{s.line, t->name + " needs a key (" + k + "): new NAME TYPE KEY"};
   }
   if (t->keyFields.empty() && w.size() == 3) throw ScenarioError{s.line, t->name + " has no key"};
+  std::string const key = w.size() == 3 ? w[2] : "";
   Zel::Ptr<Zel::PtrInterface> e;
   try {
-    e = t->create(name, w.size() == 3 ? w[2] : "");
+    e = t->create(name, key);
   } catch (Zel::ParseError const& x) {
-    throw ScenarioError{s.line, "bad key " + w[2] + " of " + t->name + ": " + x.what()};
+    throw ScenarioError{s.line, "bad key " + key + " of " + t->name + ": " + x.what()};
+  } catch (Zel::RangeException const& x) {
+    throw ScenarioError{s.line, "bad key " + key + " of " + t->name + ": " + x.what()};
   }
   if (!e) throw ScenarioError{s.line, "type " + t->name + " made no entity"};
   if (!presets.empty()) applyPresets(ctx, e, presets, s.line);
@@ -104,13 +126,15 @@ void newAtPath(Context& ctx, Step const& s) {
       throw ScenarioError{s.line, a.name + " holds entities of any type: give the TYPE"};
     if (!a.anyType && !typeName.empty() && typeName != a.valueType)
       throw ScenarioError{s.line, a.name + " holds " + a.valueType + " entries, not " + typeName};
-    Zel::TypeInfo const* t = typeNamed(typeName.empty() ? a.valueType : typeName, s.line);
+    Zel::TypeInfo const* t = typeNamed(ctx, typeName.empty() ? a.valueType : typeName, s.line);
     if (!a.putEntry) throw ScenarioError{s.line, pl.text + " cannot be written"};
     std::string key = createKey(pl.keyWritten);
     Zel::Ptr<Zel::PtrInterface> e;
     try {
       e = t->keyFields.empty() ? t->create(Zel::unquoted(key), "") : t->create(Zel::unquoted(key), key);
     } catch (Zel::ParseError const& x) {
+      throw ScenarioError{s.line, "bad key [" + pl.keyWritten + "] of " + t->name + ": " + x.what()};
+    } catch (Zel::RangeException const& x) {
       throw ScenarioError{s.line, "bad key [" + pl.keyWritten + "] of " + t->name + ": " + x.what()};
     }
     if (!e) throw ScenarioError{s.line, "type " + t->name + " made no entity"};
@@ -119,7 +143,7 @@ void newAtPath(Context& ctx, Step const& s) {
   } else if (a.kind == Zel::AttrKind::Ref && !pl.hasKey) {
     if (!typeName.empty() && typeName != a.valueType)
       throw ScenarioError{s.line, a.name + " holds a " + a.valueType + ", not " + typeName};
-    Zel::TypeInfo const* t = typeNamed(a.valueType, s.line);
+    Zel::TypeInfo const* t = typeNamed(ctx, a.valueType, s.line);
     if (!t->keyFields.empty())
       throw ScenarioError{s.line, t->name + " has a key: create it with new NAME TYPE KEY and set " + pl.text + " @NAME"};
     if (!a.setRef) throw ScenarioError{s.line, pl.text + " cannot be written"};
@@ -147,12 +171,26 @@ void checkKeyField(Context& ctx, Place const& pl, std::string const& v, int line
 
 }  // namespace
 
+ScenarioError badValue(Zel::AttrInfo const& a, int line, std::string const& why) {
+  if (isSecretAttr(a)) return ScenarioError{line, "bad value for " + a.name + " (wanted: " + kindWanted(a) + ")"};
+  return ScenarioError{line, "bad value for " + a.name + ": " + why + " (wanted: " + kindWanted(a) + ")"};
+}
+
 void setChecked(Zel::AttrInfo const& a, int line, std::function<void()> const& set) {
   try {
     set();
   } catch (Zel::ParseError const& e) {
-    if (isSecretAttr(a)) throw ScenarioError{line, "bad value for " + a.name};
-    throw ScenarioError{line, "bad value for " + a.name + ": " + e.what()};
+    throw badValue(a, line, e.what());
+  }
+}
+
+void checkValue(Context const& ctx, Place const& pl, std::string const& v, int line) {
+  try {
+    normalized(ctx, pl, v);
+  } catch (Zel::ParseError const& e) {
+    throw badValue(*pl.attr, line, e.what());
+  } catch (Zel::RangeException const& e) {
+    throw badValue(*pl.attr, line, e.what());
   }
 }
 
@@ -175,12 +213,14 @@ void runSet(Context& ctx, Step const& s) {
       if (pl.hasKey) throw ScenarioError{s.line, a.name + " is not a collection, so it takes no [KEY]"};
       if (ref) throw ScenarioError{s.line, a.name + " holds a value, not an entity"};
       if (!a.set) throw ScenarioError{s.line, pl.text + " cannot be set"};
+      checkValue(ctx, pl, v, s.line);
       setChecked(a, s.line, [&] { a.set(o, v); });
       return;
     case Zel::AttrKind::Map:
       if (!pl.hasKey) throw ScenarioError{s.line, pl.text + " is a collection: name an entry with [KEY]"};
       if (ref) throw ScenarioError{s.line, a.name + " holds values, not entities"};
       if (!a.setValue) throw ScenarioError{s.line, pl.text + " cannot be set"};
+      checkValue(ctx, pl, v, s.line);
       setChecked(a, s.line, [&] {
         checkKeyField(ctx, pl, v, s.line);
         a.setValue(o, pl.key, withKeyField(a, pl.key, v));
@@ -226,7 +266,7 @@ void runMount(Context& ctx, Step const& s) {
   auto root = ctx.rootObject(s.line);
   Zel::TypeInfo const* t = inspect(root.ptr(), "root", s.line);
   Zel::AttrInfo const* a = t->attr(s.words[0]);
-  if (!a) throw ScenarioError{s.line, t->name + " has no attribute " + s.words[0]};
+  if (!a) throw ScenarioError{s.line, noAttributeText(t, s.words[0])};
   if (a->kind != Zel::AttrKind::Ref || !a->setRef) throw ScenarioError{s.line, s.words[0] + " is not an input of the root"};
   std::string const& n = s.words[1];
   if (n == "none") { a->setRef(*root, nullptr); return; }
@@ -349,7 +389,7 @@ void runEngine(Context&, Step const& s) {
     if (!e.recordRux(inst, mono, grace, shut))
       throw ScenarioError{l, "no notifiee record with a graceful-restart callback is registered"};
   } else {
-    throw ScenarioError{l, "unknown engine step \"" + what + "\""};
+    throw ScenarioError{l, "unknown engine step \"" + what + "\"; the engine steps are numlsa, message, answer, record-lsa, record-rux"};
   }
 }
 
@@ -388,11 +428,17 @@ void showEntity(Context& ctx, Zel::Ptr<Zel::PtrInterface> const& e, std::string 
 }  // namespace
 
 void runShow(Context& ctx, Step const& s) {
-  needWords(s, 1, 1, "show engine or show PATH");
-  if (s.words[0] == "engine") {
-    for (auto const& l : Rib::Engine::instance().stateLines()) ctx.print(l);
+  if (!s.words.empty() && s.words[0] == "engine") {
+    // The prefix is a path, which may hold blanks: the rest of the words.
+    std::string prefix;
+    for (size_t i = 1; i < s.words.size(); ++i) prefix += (i > 1 ? " " : "") + s.words[i];
+    if (!prefix.empty() && (prefix.front() != '[' || prefix.back() != ']'))
+      throw ScenarioError{s.line, "expected \"show engine [PREFIX]\", PREFIX a path such as [0x800 0x814=\"et1\"]"};
+    for (auto const& o : engineObjects())
+      if (underPrefix(o, prefix)) ctx.print(o.shown);
     return;
   }
+  needWords(s, 1, 1, "show engine [PREFIX] or show PATH");
   Place pl = resolve(ctx, s.words[0], s.line);
   if (pl.missing) { ctx.print(pl.text + " absent"); return; }
   if (!pl.attr) {

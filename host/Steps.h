@@ -16,5 +16,10 @@ void runShow(Context& ctx, Step const& s);
 // Runs a reflection setter; a value its parser refuses is a bad scenario,
 // reported without echoing an authentication key.
 void setChecked(Zel::AttrInfo const& a, int line, std::function<void()> const& set);
+// Reads a value through its kind's parser alone, before anything changes:
+// a value that its own type refuses (a VRF name too long) is a bad
+// scenario, not an exception of the plug-in.
+struct Place;
+void checkValue(Context const& ctx, Place const& pl, std::string const& v, int line);
 
 }  // namespace Host

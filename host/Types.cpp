@@ -29,14 +29,27 @@ std::string typesListing() {
       out += " key " + k;
     }
     out += "\n";
-    for (auto const& a : t->attrs) out += "  " + a.name + " " + attrKind(a) + "\n";
+    for (auto const& a : t->attrs) {
+      out += "  " + a.name + " " + attrKind(a);
+      if (a.kind == Zel::AttrKind::Scalar && !a.defaultText.empty()) out += " default " + a.defaultText;
+      else if (a.kind == Zel::AttrKind::Ref) out += " default none";
+      out += "\n";
+    }
   }
   auto structs = Zel::structs();
   std::sort(structs.begin(), structs.end(),
             [](Zel::StructInfo const* a, Zel::StructInfo const* b) { return a->name < b->name; });
   for (auto const* s : structs) {
     out += "struct " + s->name + "\n";
-    for (auto const& f : s->fields) out += "  " + f.name + " " + f.kind + "\n";
+    for (auto const& f : s->fields)
+      out += "  " + f.name + " " + f.kind + (f.defaultText.empty() ? "" : " default " + f.defaultText) + "\n";
+  }
+  // Named values: a scenario may write the name or the number.
+  auto enums = Zel::enums();
+  std::sort(enums.begin(), enums.end(), [](Zel::EnumInfo const* a, Zel::EnumInfo const* b) { return a->name < b->name; });
+  for (auto const* e : enums) {
+    out += "kind " + e->name + " " + e->base + "\n";
+    for (auto const& nv : e->names) out += "  " + nv.first + " " + std::to_string(nv.second) + "\n";
   }
   return out;
 }

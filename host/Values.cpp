@@ -130,6 +130,61 @@ std::string throughScratch(Place const& pl, std::string const& expected, bool& d
 
 }  // namespace
 
+namespace {
+
+// What a value of a base kind looks like, with an example.
+std::string baseWanted(std::string const& k) {
+  static std::map<std::string, std::string> const m = {
+      {"Bool", "true or false"},
+      {"U8", "an unsigned number up to 255, such as 10"},
+      {"U16", "an unsigned number up to 65535, such as 10"},
+      {"U32", "an unsigned number, such as 10 or 0x10"},
+      {"U64", "an unsigned number, such as 10"},
+      {"I32", "a number, such as -1"},
+      {"I64", "a number, such as -1"},
+      {"Double", "a decimal number, such as 120.5, or inf"},
+      {"String", "a double-quoted string, such as \"text\""},
+      {"Name", "a name, such as Ethernet1 or \"et 1\""},
+      {"IpAddr", "an IPv4 address, such as 10.0.0.1"},
+      {"Prefix", "a prefix, such as 10.0.0.0/8"},
+      {"IpGenPrefix", "a prefix, such as 10.0.0.0/8"},
+      {"IntfId", "an interface name, such as Ethernet1"},
+      {"VrfName", "a VRF name of at most 100 bytes, such as red"},
+  };
+  auto it = m.find(k);
+  return it == m.end() ? "" : it->second;
+}
+
+std::string namedNumbers(Zel::EnumInfo const& e) {
+  std::string out = baseWanted(e.base);
+  if (e.names.empty()) return out;
+  std::string list;
+  for (auto const& nv : e.names) list += (list.empty() ? "" : ", ") + nv.first + " (" + std::to_string(nv.second) + ")";
+  return "one of " + list + ", or " + (out.empty() ? "a number" : out);
+}
+
+}  // namespace
+
+std::string kindWanted(std::string const& kind) {
+  if (Zel::EnumInfo const* e = Zel::enumLookup(kind)) return namedNumbers(*e);
+  std::string b = baseWanted(kind);
+  if (!b.empty()) return b;
+  if (Zel::StructInfo const* st = structNamed(kind)) {
+    std::string form, example;
+    for (auto const& f : st->fields) {
+      form += (form.empty() ? "" : " ") + f.name + "=" + f.kind;
+      example += (example.empty() ? "" : " ") + f.name + "=" + f.defaultText;
+    }
+    return "{" + form + "} (any fields may be left out), such as {" + example + "}";
+  }
+  return "a value of " + kind;
+}
+
+std::string kindWanted(Zel::AttrInfo const& a) {
+  if (a.kind == Zel::AttrKind::Ref || a.kind == Zel::AttrKind::Coll) return "@NAME or @PATH of a " + a.valueType;
+  return kindWanted(a.valueType);
+}
+
 std::string normalized(Context const& ctx, Place const& pl, std::string const& expected) {
   Zel::AttrInfo const& a = *pl.attr;
   auto k = kinds().find(a.valueType);

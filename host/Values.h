@@ -19,6 +19,11 @@ std::string withKeyField(Zel::AttrInfo const& a, std::string const& key, std::st
 // or "" when the value has none.
 std::string keyFieldOf(Zel::AttrInfo const& a);
 
+// What a value of that kind (or of the attribute's values) looks like,
+// with an example: "an IPv4 address, such as 10.0.0.1".
+std::string kindWanted(std::string const& kind);
+std::string kindWanted(Zel::AttrInfo const& a);
+
 // The expected text of a Scalar or Map entry in the form valueText gives,
 // through the kind's own parser. Throws Zel::ParseError for a bad value.
 std::string normalized(Context const& ctx, Place const& pl, std::string const& expected);

@@ -29,7 +29,21 @@ struct RedistOps {
     plain->doExecute();
     nssa->doExecute();
   }
+  // Protocol 20 following protocol 10: its number and 10's route map, no
+  // option.
+  void mirror(Zel::String8 const& routeMap) const {
+    auto list = Rib::VumValueTagArray::VumValueTagArrayIs();
+    list->doPushU32(2, kProtoMirror);
+    list->doPushString(1, routeMap);
+    plain->valueIs(list);
+    nssa->valueIs(list);
+  }
 };
+
+// Whether protocol 10's work is repeated for protocol 20.
+bool mirrorsInto20(Routing::Ospf::InstanceConfig const& cfg, RouteProto proto) {
+  return proto == kProtoMirrored && !cfg.redistributeConfigHas(kProtoMirror);
+}
 
 RedistOps redistOps(Instance const& r, RouteProto proto) {
   return {Rib::VumOp::VumOpIs(Zel::Name("Redistribute"), extended(r.vumPath(), kPathTagRedistribute, proto)),
@@ -70,6 +84,9 @@ void Instance::handleRedistributeConfig(RouteProto proto) {
   if (!cfg) return;
   RedistOps ops = redistOps(*this, proto);
   bool present = cfg->redistributeConfigHas(proto);
+  // Protocol 20 follows protocol 10 only while it has no entry of its own.
+  bool mirrored = mirrorsInto20(*cfg, proto);
+  bool fallsBack = proto == kProtoMirror && !present && cfg->redistributeConfigHas(kProtoMirrored);
   if (present) {
     auto entry = cfg->redistributeConfig(proto);
     auto list = Rib::VumValueTagArray::VumValueTagArrayIs();
@@ -78,19 +95,24 @@ void Instance::handleRedistributeConfig(RouteProto proto) {
     if (entry.option == 4) list->doPushReset(3); else list->doPushU32(3, entry.option);
     ops.plain->valueIs(list);
     ops.nssa->valueIs(list);
-    if (proto == kProtoMirrored) {
+    if (mirrored) {
       ops.execute();
       ops = redistOps(*this, kProtoMirror);
-      auto mirror = Rib::VumValueTagArray::VumValueTagArrayIs();
-      mirror->doPushU32(2, kProtoMirror);
-      mirror->doPushString(1, entry.routeMap);
-      ops.plain->valueIs(mirror);
-      ops.nssa->valueIs(mirror);
+      ops.mirror(entry.routeMap);
     }
+  } else if (fallsBack) {
+    // Its own entry gone, protocol 20 follows protocol 10 again; the
+    // deletion first drops what the own entry set beyond the mirror's values.
+    ops.plain->deletionIs(true);
+    ops.nssa->deletionIs(true);
+    ops.execute();
+    ops.plain->deletionIs(false);
+    ops.nssa->deletionIs(false);
+    ops.mirror(cfg->redistributeConfig(kProtoMirrored).routeMap);
   } else {
     ops.plain->deletionIs(true);
     ops.nssa->deletionIs(true);
-    if (proto == kProtoMirrored) {
+    if (mirrored) {
       ops.execute();
       ops = redistOps(*this, kProtoMirror);
       ops.plain->deletionIs(true);
@@ -99,7 +121,7 @@ void Instance::handleRedistributeConfig(RouteProto proto) {
   }
   ops.execute();
   Rib::VumCommit::doCommit();
-  reconfigSummAddrForProto(proto, !present);
+  reconfigSummAddrForProto(proto, !present && !fallsBack);
   redistributeOspfAggregate(cfg->redistributeConfigCount() != 0);
 }
 
@@ -134,7 +156,7 @@ void Instance::reconfigSummAddrForProto(RouteProto proto, bool del) {
   if (!cfg) return;
   for (auto it = cfg->summaryAddrConfigIteratorConst(); it; ++it) {
     configOspfAggAddrForProto(it.key(), proto, del);
-    if (proto == kProtoMirrored) configOspfAggAddrForProto(it.key(), kProtoMirror, del);
+    if (mirrorsInto20(*cfg, proto)) configOspfAggAddrForProto(it.key(), kProtoMirror, del);
   }
 }
 
@@ -145,7 +167,7 @@ void Instance::configOspfAggAddrForRedistProtos(Brelt::Prefix const& prefix, boo
   if (!cfg) return;
   for (auto it = cfg->redistributeConfigIteratorConst(); it; ++it) {
     configOspfAggAddrForProto(prefix, it.key(), del);
-    if (it.key() == kProtoMirrored) configOspfAggAddrForProto(prefix, kProtoMirror, del);
+    if (mirrorsInto20(*cfg, it.key())) configOspfAggAddrForProto(prefix, kProtoMirror, del);
   }
   configOspfAggAddrForProto(prefix, kRouteProtoAggregate, del);
 }

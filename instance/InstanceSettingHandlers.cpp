@@ -128,8 +128,11 @@ void Instance::handleDistListIn() {
   path->doPushU32(pathTagDistListIn, instance());
   auto op = Rib::VumOp::VumOpIs(Zel::Name("DistListIn"), path);
   if (dist.type == 1 || dist.type == 2) {
+    // One object holds both types' names: the other type's goes, so that a
+    // switched type leaves only the current name.
     auto list = Rib::VumValueTagArray::VumValueTagArrayIs();
     list->doPushString(dist.type, dist.name);
+    list->doPushReset(dist.type == 1 ? 2 : 1);
     op->valueIs(list);
   } else {
     op->deletionIs(true);

@@ -52,6 +52,9 @@ void OspfClearSm::handleRequest(Zel::String8 const& key) {
   U16 handle = dgetRequestIdInc(1);
   Zel::Ptr<Rib::VumValueTagArray> values = Rib::VumValueTagArray::VumValueTagArrayIs();
   values->doPushU32(valueTagInstance, request.instance);
+  // What was asked under this key before is removed, cancelled or
+  // superseded: a late answer to it must not write the key's response.
+  requestIdDelKey(key);
   if (request.target == 3) {
     if (responseNode_) responseNode_->clearResponseDel(key);
     return;

@@ -3,6 +3,8 @@
 
 namespace Korvel {
 
+U16 OspfClearSm::dgetRequestId_ = 0;
+
 Zel::Ptr<OspfClearSm> OspfClearSm::OspfClearSmIs(Zel::Ptr<Zel::ActivityConfig> const& activity,
                                                  Zel::Ptr<Routing::Ospf::ClearRequestNode> const& requestNode,
                                                  Zel::Ptr<Routing::Ospf::ClearResponseNode> const& responseNode) {
@@ -65,11 +67,17 @@ Zel::String8 OspfClearSm::requestIdDel(U16 handle) {
 void OspfClearSm::requestIdDelAll() {
   for (auto i = requestId_.iterator(); i; ++i) requestIdDel(i.key());
 }
+void OspfClearSm::requestIdDelKey(Zel::String8 const& key) {
+  for (auto i = requestId_.iterator(); i; ++i)
+    if (i.value()->key() == key) requestIdDel(i.key());
+}
 
 void OspfClearSm::handleRequest() {
   KORVEL_TRACE(8, "void Korvel::OspfClearSm::handleRequest()");
   if (Zel::Ptr<Routing::Ospf::ClearRequestNode> n = requestNode()) n->clearRequestDelAll();
   if (responseNode_) responseNode_->clearResponseDelAll();
+  // No request is left, so no answer may write a response again.
+  requestIdDelAll();
 }
 
 OspfClearSm::ZelRequestNode::ZelRequestNode(Zel::Ptr<Routing::Ospf::ClearRequestNode> const& node, OspfClearSm* sm,

@@ -24,7 +24,10 @@ class OspfClearSm : public Zel::PtrInterface {
   Zel::Ptr<Routing::Ospf::ClearRequestNode> requestNode() const;
   Zel::Ptr<Routing::Ospf::ClearResponseNode> responseNode() const { return responseNode_; }
 
-  // Request handles and the keys of requests not answered yet.
+  // Request handles and the keys of requests not answered yet. Handles are
+  // unique in the process: a later bridge goes on after the last handle an
+  // earlier one gave out, so that an answer meant for an earlier bridge
+  // never matches a request of a later one.
   U16 dgetRequestId() const { return dgetRequestId_; }
   void dgetRequestIdIs(U16 h) { dgetRequestId_ = h; }
   U16 dgetRequestIdInc(U16 by) { return dgetRequestId_ = U16(dgetRequestId_ + by); }
@@ -34,6 +37,9 @@ class OspfClearSm : public Zel::PtrInterface {
   void requestIdIs(U16 handle, Zel::String8 const& key);
   Zel::String8 requestIdDel(U16 handle);
   void requestIdDelAll();
+  // Settles every request sent under `key`: an answer to one of them is
+  // dropped like one to a handle never given out.
+  void requestIdDelKey(Zel::String8 const& key);
 
   void handleRequest();
   void handleRequest(Zel::String8 const& key);
@@ -82,7 +88,7 @@ class OspfClearSm : public Zel::PtrInterface {
   Zel::Ptr<ZelRequestNode> requestNode_;
   Zel::Ptr<Routing::Ospf::ClearResponseNode> responseNode_;
   Zel::HashMap<U16, Zel::Ptr<ZelRequestId>> requestId_;
-  U16 dgetRequestId_ = 0;
+  static U16 dgetRequestId_;
   bool notificationActive_ = false;
 };
 

@@ -134,20 +134,103 @@ TEST_F(AreaConfigTest, ListEntriesAreAddedAndDeletedOneByOne) {
   EXPECT_EQ(take(), (V{op("Network", "list 1+2=prefix(50.0.0.0/8) 4=false 8=0", " 0x80d=50.0.0.0/8"), "commit"}));
 }
 
-TEST_F(AreaConfigTest, AReplacedEntitySendsEverySettingButNoCreationAndNoLists) {
+TEST_F(AreaConfigTest, AReplacedEntitySendsEverySettingAndBringsItsListsInLineButNoCreation) {
   buildInstance();
   auto a = area();
   a->stubIs(pfx("40.0.0.0/8"), 3);
+  a->stubIs(pfx("42.0.0.0/8"), 4);
   auto r = reactor()->areaConfigReactor(Brelt::IpAddr(kArea));
   skip();
   auto b = Routing::Ospf::AreaConfig::AreaConfigIs(Brelt::IpAddr(kArea));
   b->stubIs(pfx("41.0.0.0/8"), 3);
+  b->stubIs(pfx("42.0.0.0/8"), 4);
   cfg->areaConfigIs(b);
   EXPECT_EQ(reactor()->areaConfigReactor(Brelt::IpAddr(kArea)), r);
-  EXPECT_EQ(take(), settings());
+  // The entry only the old entity had goes; the new entity's are pushed as
+  // at creation, the shared one again.
+  V expected = settings();
+  append(expected, {op("Stub", "delete", " 0x808=40.0.0.0/8"), "commit"});
+  for (auto k : b->stubKeys())
+    append(expected, {op("Stub", "list 1+2=mask(" + k.address().stringValue() + "/255.0.0.0) 3=" +
+                                     std::to_string(b->stub(k)), " 0x808=" + k.stringValue()),
+                      "commit"});
+  EXPECT_EQ(take(), expected);
   // The old entity's changes no longer reach the engine.
   a->helloIntervalIs(99);
+  a->stubIs(pfx("43.0.0.0/8"), 1);
   EXPECT_TRUE(take().empty());
+}
+
+// Whatever the two entities hold, the engine ends as a fresh start from the
+// new one makes it.
+TEST_F(AreaConfigTest, AReplacedEntityLeavesTheEngineAsAFreshStartFromIt) {
+  using Fill = std::function<void(Routing::Ospf::AreaConfig&)>;
+  auto lists = [](std::string const& net, std::string const& sum, std::string const& nssa, std::string const& stub) {
+    return Fill([=](Routing::Ospf::AreaConfig& c) {
+      c.networkListIs(pfx(net), Routing::Ospf::NetworkListEntry{true, 5});
+      c.summaryFilterIs(pfx(sum), true);
+      c.nssaNetworkIs(pfx(nssa), false);
+      c.stubIs(pfx(stub), 7);
+    });
+  };
+  auto typed = [](U32 type, Fill more) {
+    return Fill([=](Routing::Ospf::AreaConfig& c) {
+      c.areaTypeIs(type);
+      if (more) more(c);
+    });
+  };
+  struct Case {
+    char const* name;
+    Fill before, after;
+  };
+  Fill none = [](Routing::Ospf::AreaConfig&) {};
+  Fill sharedLists = lists("10.0.0.0/8", "20.0.0.0/8", "30.0.0.0/8", "40.0.0.0/8");
+  Fill otherLists = lists("11.0.0.0/8", "21.0.0.0/8", "31.0.0.0/8", "41.0.0.0/8");
+  Fill configuredDefault = [](Routing::Ospf::AreaConfig& c) { c.summaryFilterIs(pfx("0.0.0.0/0"), true); };
+  for (Case const& c : {Case{"every list emptied", sharedLists, none}, Case{"every entry moved", sharedLists, otherLists},
+                        Case{"lists from nothing", none, otherLists},
+                        Case{"changed values", sharedLists, [](Routing::Ospf::AreaConfig& a) {
+                               a.networkListIs(pfx("10.0.0.0/8"), Routing::Ospf::NetworkListEntry{false, 9});
+                               a.stubIs(pfx("40.0.0.0/8"), 8);
+                             }},
+                        Case{"configured default range gone from a type 4 area", typed(4, configuredDefault), typed(4, nullptr)},
+                        Case{"configured default range gone from a type 1 area", typed(4, configuredDefault), typed(1, nullptr)},
+                        Case{"type 4 gone", typed(4, otherLists), typed(5, otherLists)}}) {
+    SCOPED_TRACE(c.name);
+    buildInstance();
+    c.before(*area());
+    auto b = Routing::Ospf::AreaConfig::AreaConfigIs(Brelt::IpAddr(kArea));
+    c.after(*b);
+    cfg->areaConfigIs(b);
+    auto replaced = Rib::Engine::instance().stateLines();
+    fresh();
+    buildInstance();
+    auto f = Routing::Ospf::AreaConfig::AreaConfigIs(Brelt::IpAddr(kArea));
+    c.after(*f);
+    cfg->areaConfigIs(f);
+    EXPECT_EQ(replaced, Rib::Engine::instance().stateLines());
+    fresh();
+  }
+}
+
+// Removing a configured entry for 0.0.0.0/0 from a totally stubby area
+// leaves the range the area type asks for.
+TEST_F(AreaConfigTest, ATypeFourAreaKeepsItsDefaultRangeWhenTheConfiguredOneGoes) {
+  buildInstance();
+  auto a = area();
+  a->areaTypeIs(4);
+  a->summaryFilterIs(pfx("0.0.0.0/0"), true);
+  skip();
+  a->summaryFilterDel(pfx("0.0.0.0/0"));
+  EXPECT_EQ(take(), (V{op("Network", "list 1+2=mask(0.0.0.0/0.0.0.0) 4=false 8=0", " 0x809=0.0.0.0/0"), "commit"}));
+  auto state = Rib::Engine::instance().stateLines();
+  EXPECT_NE(std::find(state.begin(), state.end(), "[0x800 0x801=1 0x803=0.0.0.1 0x809=0.0.0.0/0] 1=0.0.0.0 2=0.0.0.0 4=false 8=0"),
+            state.end());
+  // Other prefixes, and other area types, are deleted as before.
+  a->summaryFilterIs(pfx("20.0.0.0/8"), true);
+  skip();
+  a->summaryFilterDel(pfx("20.0.0.0/8"));
+  EXPECT_EQ(take(), (V{op("Network", "delete", " 0x809=20.0.0.0/8"), "commit"}));
 }
 
 TEST_F(AreaConfigTest, AnAreaOfAnUnreachableVrfIsNotDeleted) {

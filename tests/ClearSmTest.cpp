@@ -37,6 +37,9 @@ class ClearSmTest : public RootFixture {
     root->clearRequestNodeIs(req);
     root->clearResponseNodeIs(resp);
     ASSERT_TRUE(root->clearSm());
+    // Handles go on from bridge to bridge in the process; every test starts
+    // as the process's first bridge does.
+    bridge().dgetRequestIdIs(0);
     traces.clear();
     Rib::Engine::instance().reset();
   }
@@ -200,48 +203,106 @@ TEST_F(ClearSmTest, RefusedRequestKeepsNoHandle) {
   EXPECT_EQ(resp->clearResponseCount(), 0u);
 }
 
-// Answers that cannot be matched to a request of the bridge write nothing.
+// Answers that cannot be matched to a request of the bridge write nothing
+// and are traced.
 TEST_F(ClearSmTest, UnmatchedAnswersWriteNothing) {
   req->clearRequestIs(Zel::String8("a"), request(1, 0));
   vum_value_tag_array_t* none = nullptr;
-  // The last part without a value list: nothing written, handle kept.
-  EXPECT_EQ(Korvel::ospfClearCallback(fwk_task, 1, none, none, 0, 1), 0);
+  // A part that is not the last and carries no list: nothing written, handle kept.
   EXPECT_EQ(Korvel::ospfClearCallback(fwk_task, 1, none, none, 0, 0), 0);
   EXPECT_TRUE(bridge().requestIdHas(1));
   EXPECT_EQ(resp->clearResponseCount(), 0u);
-  // A second answer for the same handle finds no request any more.
+  // A handle never given out.
   Rib::PlainList first({{1, "2"}, {1, "null"}}), second({{1, "4"}});
+  EXPECT_EQ(Korvel::ospfClearCallback(fwk_task, 9, none, second.get(), 0, 1), 0);
+  EXPECT_EQ(resp->clearResponseCount(), 0u);
+  // A second answer for the same handle finds no request any more.
   EXPECT_EQ(Korvel::ospfClearCallback(fwk_task, 1, none, first.get(), 0, 0), 0);
   EXPECT_EQ(Korvel::ospfClearCallback(fwk_task, 1, none, second.get(), 0, 1), 0);
+  EXPECT_EQ(Korvel::ospfClearCallback(fwk_task, 1, none, none, 0, 1), 0);
   EXPECT_EQ(resp->clearResponseKeys(), std::vector<Zel::String8>{Zel::String8("a")});
   EXPECT_EQ(resp->clearResponse(Zel::String8("a")), (ClearResponse{true, 2}));
   EXPECT_EQ(withPrefix(0, kCallback), (std::vector<std::string>{
+                                          std::string(kCallback) + " dropped answer, handle 9 not recorded",
                                           std::string(kCallback) + " count without a value, handle 1",
+                                          std::string(kCallback) + " dropped answer, handle 1 not recorded",
                                           std::string(kCallback) + " dropped answer, handle 1 not recorded",
                                       }));
 }
 
-// An answer that comes after its bridge went is dropped; one that comes to
-// a newer bridge is looked up among that bridge's own handles.
+// The last part of an answer without a value list ends its request as an
+// empty list would: a response without a count, and the handle released.
+TEST_F(ClearSmTest, ALastAnswerWithoutValuesEndsItsRequest) {
+  req->clearRequestIs(Zel::String8("a"), request(1, 0));
+  vum_value_tag_array_t* none = nullptr;
+  EXPECT_EQ(Korvel::ospfClearCallback(fwk_task, 1, none, none, 0, 1), 0);
+  EXPECT_EQ(resp->clearResponse(Zel::String8("a")), (ClearResponse{false, 0}));
+  EXPECT_FALSE(bridge().requestIdHas(1));
+  Rib::PlainList late({{1, "4"}});
+  EXPECT_EQ(Korvel::ospfClearCallback(fwk_task, 1, none, late.get(), 0, 1), 0);
+  EXPECT_EQ(resp->clearResponse(Zel::String8("a")), (ClearResponse{false, 0}));
+}
+
+// Once the client removed, cancelled or changed a request, a late answer to
+// it is dropped: no response reappears for what the client no longer asks.
+TEST_F(ClearSmTest, AnswersToRequestsTheClientNoLongerAsksAreDropped) {
+  struct Case {
+    char const* name;
+    std::function<void(Zel::String8 const&)> change;
+    bool responseAfterwards;  // the changed request's own answer
+  };
+  std::vector<Case> const cases{
+      {"removed", [&](Zel::String8 const& k) { req->clearRequestDel(k); }, false},
+      {"cancelled", [&](Zel::String8 const& k) { req->clearRequestIs(k, request(1, 3)); }, false},
+      {"changed", [&](Zel::String8 const& k) { req->clearRequestIs(k, request(1, 1)); }, true},
+  };
+  for (auto const& c : cases) {
+    SCOPED_TRACE(c.name);
+    Zel::String8 key(c.name);
+    req->clearRequestIs(key, request(1, 0));
+    U16 asked = bridge().dgetRequestId();
+    c.change(key);
+    traces.clear();
+    EXPECT_TRUE(answer(asked, {{1, "3"}}));
+    EXPECT_FALSE(resp->clearResponseHas(key));
+    EXPECT_EQ(withPrefix(0, kCallback), (std::vector<std::string>{std::string(kCallback) + " dropped answer, handle " +
+                                                                  std::to_string(asked) + " not recorded"}));
+    if (c.responseAfterwards) {
+      EXPECT_TRUE(answer(bridge().dgetRequestId(), {{1, "6"}}));
+      EXPECT_EQ(resp->clearResponse(key), (ClearResponse{true, 6}));
+    }
+  }
+  EXPECT_EQ(bridge().requestIdCount(), 0u);
+}
+
+// Handles are unique in the process: a later bridge goes on after the last
+// handle an earlier one gave out, so an answer meant for the earlier bridge
+// finds no request of the later one. With no bridge at all it is dropped.
 TEST_F(ClearSmTest, AnswerAfterTheBridgeWentGoesToTheBridgeHeldThen) {
   req->clearRequestIs(Zel::String8("a"), request(1, 0));
+  req->clearRequestIs(Zel::String8("b"), request(1, 0));
   root->clearResponseNodeIs(nullptr);
   ASSERT_FALSE(root->clearSm());
   EXPECT_TRUE(answer(1, {{1, "3"}}));
   EXPECT_EQ(resp->clearResponseCount(), 0u);
 
-  req->clearRequestIs(Zel::String8("b"), request(1, 0));  // nobody listens
+  req->clearRequestIs(Zel::String8("x"), request(1, 0));  // nobody listens
   root->clearResponseNodeIs(resp);
   EXPECT_EQ(req->clearRequestCount(), 0u);  // the new bridge starts empty
   req->clearRequestIs(Zel::String8("c"), request(1, 1));
-  EXPECT_EQ(requests().back(), "dget 60 handle=1 {1=1 2=1}");
-  EXPECT_TRUE(answer(1, {{1, "8"}}));
+  EXPECT_EQ(requests().back(), "dget 60 handle=3 {1=1 2=1}");
+  traces.clear();
+  EXPECT_TRUE(answer(2, {{1, "7"}}));  // the earlier bridge's request b
+  EXPECT_EQ(resp->clearResponseCount(), 0u);
+  EXPECT_EQ(withPrefix(0, kCallback),
+            (std::vector<std::string>{std::string(kCallback) + " dropped answer, handle 2 not recorded"}));
+  EXPECT_TRUE(answer(3, {{1, "8"}}));
   EXPECT_EQ(resp->clearResponse(Zel::String8("c")), (ClearResponse{true, 8}));
 
   req->clearRequestIs(Zel::String8("d"), request(1, 1));
-  EXPECT_EQ(requests().back(), "dget 60 handle=2 {1=1 2=1}");
+  EXPECT_EQ(requests().back(), "dget 60 handle=4 {1=1 2=1}");
   Korvel::ospfRoot = nullptr;  // no root at all: dropped too
-  EXPECT_TRUE(answer(2, {{1, "9"}}));
+  EXPECT_TRUE(answer(4, {{1, "9"}}));
   Korvel::ospfRoot = root;
   EXPECT_FALSE(resp->clearResponseHas(Zel::String8("d")));
 }

@@ -101,7 +101,7 @@ std::vector<std::string> const kConstruction = {
     "commit",
     "exec restart-allow-changes [0x800 0x801=7] set 33=true/true",
     "commit",
-    "exec DistListIn [0x800 0x801=7 0x81a=7] list 1=\"RM1\"",
+    "exec DistListIn [0x800 0x801=7 0x81a=7] list 1=\"RM1\" 2=reset",
     "commit",
     // Enabling waits for the readiness test, which the state machine passes
     // only once it is initialized.
@@ -213,7 +213,7 @@ TEST_F(InstanceLifecycleTest, RebindingReplaysTheSettingsInItsOwnOrder) {
                          "exec restart-grace-period [0x800 0x801=7] set 32=90/120",
                          "exec graceful-restart-helper [0x800 0x801=7] set 70=false/true",
                          "exec restart-allow-changes [0x800 0x801=7] set 33=true/true",
-                         "exec DistListIn [0x800 0x801=7 0x81a=7] list 1=\"RM1\"",
+                         "exec DistListIn [0x800 0x801=7 0x81a=7] list 1=\"RM1\" 2=reset",
                          // Enabling passes the readiness test now: its router id, no "Enable"
                          // (the decision did not change), then the handler's own router id.
                          "exec RouterId [0x800 0x801=7] set 28=1.1.1.1/0.0.0.0",

@@ -75,6 +75,67 @@ TEST_F(InstanceRedistTest, ProtocolTenIsMirroredToTwentyUnderOneCommit) {
   EXPECT_EQ(take(), expected);
 }
 
+// Protocol 20 with an entry of its own keeps it whatever happens to
+// protocol 10; without one it follows protocol 10 again.
+TEST_F(InstanceRedistTest, ProtocolTwentyWithItsOwnEntryIsNotMirrored) {
+  buildInstance();
+  summary(cfg, kS);
+  cfg->redistributeConfigIs(20, proto(20, "OWN", 2));
+  skip();
+  cfg->redistributeConfigIs(10, proto(10, "RM", 3));
+  EXPECT_EQ(take("0x818=20]"), V{});
+  cfg->redistributeConfigIs(10, proto(10, "RM2", 3));
+  EXPECT_EQ(take("0x818=20]"), V{});
+  cfg->redistributeConfigDel(10);
+  EXPECT_EQ(take("0x26a=\"10.1.0.0/16/20\""), V{});
+  cfg->redistributeConfigIs(10, proto(10, "RM3", 3));
+  skip();
+  // Its own entry gone, protocol 20 takes protocol 10's route map and no option.
+  cfg->redistributeConfigDel(20);
+  V expected = pair(20, "delete");
+  append(expected, pair(20, "list 2=20 1=\"RM3\""));
+  expected.push_back("commit");
+  append(expected, entryPush(kS, 20, false, 0, "5=reset"));
+  append(expected, aggregatePair(true));
+  EXPECT_EQ(take(), expected);
+}
+
+// Whatever the order of changes to protocols 10 and 20, the engine ends as a
+// fresh start from the final configuration makes it.
+TEST_F(InstanceRedistTest, ProtocolsTenAndTwentyEndAsAFreshStartMakesThem) {
+  using Step = std::function<void(Routing::Ospf::InstanceConfig&)>;
+  auto set = [](U32 p, char const* rm, U32 option) {
+    return Step([=](Routing::Ospf::InstanceConfig& c) { c.redistributeConfigIs(p, proto(p, rm, option)); });
+  };
+  auto del = [](U32 p) { return Step([=](Routing::Ospf::InstanceConfig& c) { c.redistributeConfigDel(p); }); };
+  struct Case {
+    char const* name;
+    std::vector<Step> steps;
+  };
+  for (Case const& c : std::vector<Case>{
+           {"20 then 10", {set(20, "OWN", 2), set(10, "RM", 3)}},
+           {"10 then 20", {set(10, "RM", 3), set(20, "OWN", 2)}},
+           {"10 changed under 20", {set(20, "OWN", 2), set(10, "RM", 3), set(10, "RM2", 4)}},
+           {"10 removed under 20", {set(10, "RM", 3), set(20, "OWN", 2), del(10)}},
+           {"20 removed under 10", {set(10, "RM", 3), set(20, "OWN", 2), del(20)}},
+           {"both removed", {set(20, "OWN", 2), set(10, "RM", 3), del(20), del(10)}},
+       }) {
+    SCOPED_TRACE(c.name);
+    buildInstance();
+    summary(cfg, kS);
+    for (auto const& step : c.steps) step(*cfg);
+    auto changed = Rib::Engine::instance().stateLines();
+    auto final = cfg;
+    fresh();
+    cfg = instance(1, "default");
+    summary(cfg, kS);
+    for (auto it = final->redistributeConfigIteratorConst(); it; ++it) cfg->redistributeConfigIs(it.key(), it.value());
+    build();
+    EXPECT_EQ(changed, Rib::Engine::instance().stateLines());
+    fresh();
+  }
+}
+
 TEST_F(InstanceRedistTest, TheAggregatePairGoesOnlyWithTheLastProtocol) {
   buildInstance();
   summary(cfg, kS);

@@ -65,8 +65,8 @@ TEST_F(InstanceSettingHandlersTest, TheGracePeriodIsTruncated) {
 TEST_F(InstanceSettingHandlersTest, TheDistributeListSendsItsNameOrADeletion) {
   struct Case { U32 type; char const* line; };
   auto e = built(4);
-  for (Case c : std::vector<Case>{{1, "exec DistListIn [0x800 0x801=4 0x81a=4] list 1=\"RM\""},
-                                  {2, "exec DistListIn [0x800 0x801=4 0x81a=4] list 2=\"RM\""},
+  for (Case c : std::vector<Case>{{1, "exec DistListIn [0x800 0x801=4 0x81a=4] list 1=\"RM\" 2=reset"},
+                                  {2, "exec DistListIn [0x800 0x801=4 0x81a=4] list 2=\"RM\" 1=reset"},
                                   {0, "exec DistListIn [0x800 0x801=4 0x81a=4] delete"},
                                   {3, "exec DistListIn [0x800 0x801=4 0x81a=4] delete"}}) {
     SCOPED_TRACE(c.type);
@@ -74,6 +74,24 @@ TEST_F(InstanceSettingHandlersTest, TheDistributeListSendsItsNameOrADeletion) {
     e->distListInIs(Routing::Ospf::DistListIn{c.type, Zel::String8("RM")});
     EXPECT_EQ(journal(), (std::vector<std::string>{c.line, "commit"}));
     EXPECT_TRUE(traced(sig("handleDistListIn") + " dist type " + std::to_string(c.type) + " name RM", 8));
+  }
+}
+
+// The engine object holds only the current type's name, however often the
+// type switches.
+TEST_F(InstanceSettingHandlersTest, ASwitchedDistributeListTypeLeavesOnlyTheCurrentName) {
+  struct Step { U32 type; char const* name; char const* object; };
+  auto e = built(4);
+  for (Step s : std::vector<Step>{{1, "A", "[0x800 0x801=4 0x81a=4] 1=\"A\""},
+                                  {2, "B", "[0x800 0x801=4 0x81a=4] 2=\"B\""},
+                                  {1, "C", "[0x800 0x801=4 0x81a=4] 1=\"C\""},
+                                  {0, "", nullptr}}) {
+    SCOPED_TRACE(s.type);
+    e->distListInIs(Routing::Ospf::DistListIn{s.type, Zel::String8(s.name)});
+    std::vector<std::string> objects;
+    for (auto const& l : Rib::Engine::instance().stateLines())
+      if (l.find("0x81a=") != std::string::npos) objects.push_back(l);
+    EXPECT_EQ(objects, s.object ? std::vector<std::string>{s.object} : std::vector<std::string>{});
   }
 }
 

@@ -36,6 +36,8 @@ class Type:
 
 def parse(files):
     aliases, structs, types = {}, {}, {}
+    global enum_names
+    enum_names = {}
     order = []
     for path in files:
         cur = None
@@ -51,8 +53,16 @@ def parse(files):
             default = m.group(1).strip() if m else None
             w = line.split()
             if cur is None:
-                if w[0] == 'alias' and len(w) == 3:
+                if w[0] == 'alias' and len(w) >= 3:
+                    # alias NAME KIND [name=NUMBER ...]: names for some values
                     aliases[w[1]] = w[2]
+                    names = []
+                    for nv in w[3:]:
+                        m = re.match(r'([a-z][a-z0-9-]*)=(\d+)$', nv)
+                        if not m:
+                            raise Fail('%s: expected name=NUMBER: %s' % (where, nv))
+                        names.append((m.group(1), int(m.group(2))))
+                    enum_names[w[1]] = names
                     order.append(('alias', w[1]))
                 elif w[0] == 'struct' and len(w) == 2:
                     cur = ('struct', w[1], [])
@@ -104,10 +114,30 @@ def parse(files):
     return aliases, structs, types, order
 
 
+enum_names = {}
+
+
 class Gen:
     def __init__(self, aliases, structs, types, order):
         self.aliases, self.structs, self.types, self.order = aliases, structs, types, order
         self.check()
+
+    @staticmethod
+    def enum_var(kind):
+        return '::zelgenEnum_' + kind.replace('::', '_')
+
+    def parsed(self, kind, expr):
+        """C++ that reads expr (text) as a value of kind: a named number
+        kind also takes its names."""
+        if kind in self.aliases:
+            return 'Zel::enumParsed(%s, %s)' % (self.enum_var(kind), expr)
+        return 'Zel::parsed<%s>(%s)' % (self.cpp(kind), expr)
+
+    def default_text(self, kind, default):
+        v = self.cpp(kind)
+        if default is None:
+            return 'zelgen::text(%s{})' % v
+        return 'zelgen::text(%s)' % self.parsed(kind, '"%s"' % default.replace('"', '\\"'))
 
     def check(self):
         for tn, t in self.types.items():
@@ -355,6 +385,11 @@ class Gen:
         o = ['// Generated from the entity descriptions; edit those, not this file.',
              '#include "%s"' % header_name, '', 'namespace zelgen {', 'using Zel::valueText;', 'template <class T> std::string text(T const& v) { return valueText(v); }', '}  // namespace zelgen', '']
         for kind, n in self.order:
+            if kind == 'alias':
+                names = ', '.join('{"%s", %d}' % nv for nv in enum_names.get(n, []))
+                o.append('static Zel::EnumInfo const %s{"%s", "%s", {%s}};' % (self.enum_var(n)[2:], n, self.base_kind(n), names))
+        o.append('')
+        for kind, n in self.order:
             if kind == 'struct':
                 o.append(self.struct_def(n))
         for kind, n in self.order:
@@ -369,7 +404,9 @@ class Gen:
         for kind, n in self.order:
             if kind == 'struct':
                 o.append('    { static Zel::StructInfo s{"%s", {%s}}; Zel::structRegister(&s); }' %
-                         (n, ', '.join('{"%s", "%s"}' % (f, k) for k, f, _ in self.structs[n])))
+                         (n, ', '.join('{"%s", "%s", %s}' % (f, k, self.default_text(k, d)) for k, f, d in self.structs[n])))
+            elif kind == 'alias':
+                o.append('    Zel::enumRegister(&%s);' % self.enum_var(n))
         o.append('  }')
         o.append('} registerTypes;')
         o.append('}  // namespace')
@@ -390,7 +427,10 @@ class Gen:
         o.append('  using Zel::parseValue;')
         o.append('  for (auto const& fv : Zel::parseFields(t)) {')
         for k, f, _ in fields:
-            o.append('    if (fv.first == "%s") { parseValue(fv.second, v.%s); continue; }' % (f, f))
+            if k in self.aliases:
+                o.append('    if (fv.first == "%s") { v.%s = %s; continue; }' % (f, f, self.parsed(k, 'fv.second')))
+            else:
+                o.append('    if (fv.first == "%s") { parseValue(fv.second, v.%s); continue; }' % (f, f))
         o.append('    throw Zel::ParseError("%s has no field " + fv.first);' % n)
         o.append('  }')
         o.append('}')
@@ -532,12 +572,12 @@ class Gen:
             o.extend(self.del_all_def(T, a))
         return o
 
-    def coll_lookup_reflection(self, T, n, k):
+    def coll_lookup_reflection(self, T, n, kk):
         return ['      a.keys = [](Zel::PtrInterface const& e) { return Zel::keyTexts(static_cast<%s const&>(e).%sKeys()); };' % (T, n),
-                '      a.getEntry = [](Zel::PtrInterface const& e, std::string const& k) -> Zel::Ptr<Zel::PtrInterface> { return Zel::constCast<Zel::PtrInterface>(static_cast<%s const&>(e).%s(Zel::parsed<%s>(k))); };' % (T, n, k)]
+                '      a.getEntry = [](Zel::PtrInterface const& e, std::string const& k) -> Zel::Ptr<Zel::PtrInterface> { return Zel::constCast<Zel::PtrInterface>(static_cast<%s const&>(e).%s(%s)); };' % (T, n, self.parsed(kk, 'k'))]
 
-    def coll_delete_reflection(self, T, n, k):
-        return ['      a.delEntry = [](Zel::PtrInterface& e, std::string const& k) { static_cast<%s&>(e).%sDel(Zel::parsed<%s>(k)); };' % (T, n, k),
+    def coll_delete_reflection(self, T, n, kk):
+        return ['      a.delEntry = [](Zel::PtrInterface& e, std::string const& k) { static_cast<%s&>(e).%sDel(%s); };' % (T, n, self.parsed(kk, 'k')),
                 '      a.del = [](Zel::PtrInterface& e) { static_cast<%s&>(e).%sDelAll(); };' % (T, n)]
 
     def reflection(self, t):
@@ -549,13 +589,14 @@ class Gen:
         for k in t.key:
             o.append('    ti->keyFields.push_back("%s");' % k)
         kp = self.key_params(t)
+        kinds = {a.name: a.vtype for a in t.attrs if a.kind == 'attr'}
         ns, short = self.split(t.name)
         o.append('    ti->create = [](std::string const& name, std::string const& key) -> Zel::Ptr<Zel::PtrInterface> {')
         if kp:
             o.append('      (void)name;')
             o.append('      auto parts = Zel::splitKey(key);')
             o.append('      if (parts.size() != %d) throw Zel::ParseError("%s needs a key of %d part(s): %s");' % (len(kp), t.name, len(kp), ','.join(p[1] for p in kp)))
-            o.append('      return %s::%sIs(%s);' % (T, short, ', '.join('Zel::parsed<%s>(parts[%d])' % (p[0], i) for i, p in enumerate(kp))))
+            o.append('      return %s::%sIs(%s);' % (T, short, ', '.join(self.parsed(kinds[p[1]], 'parts[%d]' % i) for i, p in enumerate(kp))))
         else:
             o.append('      if (!key.empty()) throw Zel::ParseError("%s takes no key");' % t.name)
             o.append('      return %s::%sIs(Zel::Name(name));' % (T, short))
@@ -570,12 +611,13 @@ class Gen:
             if a.kind == 'attr':
                 v = self.cpp(a.vtype)
                 o.append('      a.kind = Zel::AttrKind::Scalar;')
+                o.append('      a.defaultText = %s;' % self.default_text(a.vtype, a.default))
                 o.append('      a.get = [](Zel::PtrInterface const& e) { return zelgen::text(static_cast<%s const&>(e).%s()); };' % (T, n))
                 if n in t.key:
                     o.append('      a.set = [](Zel::PtrInterface&, std::string const&) { throw Zel::ParseError("%s is the key of %s and cannot be set"); };' % (n, t.name))
                     o.append('      a.del = [](Zel::PtrInterface&) { throw Zel::ParseError("%s is the key of %s and cannot be deleted"); };' % (n, t.name))
                 else:
-                    o.append('      a.set = [](Zel::PtrInterface& e, std::string const& t) { static_cast<%s&>(e).%sIs(Zel::parsed<%s>(t)); };' % (T, n, v))
+                    o.append('      a.set = [](Zel::PtrInterface& e, std::string const& t) { static_cast<%s&>(e).%sIs(%s); };' % (T, n, self.parsed(a.vtype, 't')))
                     o.append('      a.del = [](Zel::PtrInterface& e) { static_cast<%s&>(e).%sDel(); };' % (T, n))
             elif a.kind == 'ref':
                 e = self.entity(a.vtype, a.line)
@@ -592,26 +634,26 @@ class Gen:
                 k = self.cpp(a.ktype)
                 o.append('      a.kind = Zel::AttrKind::Coll;')
                 o.append('      a.keyType = "%s";' % a.ktype)
-                o.extend(self.coll_lookup_reflection(T, n, k))
+                o.extend(self.coll_lookup_reflection(T, n, a.ktype))
                 o.append('      a.putEntry = [](Zel::PtrInterface& e, std::string const& k, Zel::Ptr<Zel::PtrInterface> const& v) {')
                 o.append('        auto x = Zel::ptrCast<%s>(v);' % e)
                 o.append('        if (!x) throw Zel::ParseError("%s holds %s entries");' % (n, a.vtype))
-                o.append('        if (!(%s == Zel::parsed<%s>(k))) throw Zel::ParseError("the entity\'s key differs from [" + k + "]");' % (self.key_expr(a, 'x'), k))
+                o.append('        if (!(%s == %s)) throw Zel::ParseError("the entity\'s key differs from [" + k + "]");' % (self.key_expr(a, 'x'), self.parsed(a.ktype, 'k')))
                 o.append('        static_cast<%s&>(e).%sIs(x);' % (T, n))
                 o.append('      };')
-                o.extend(self.coll_delete_reflection(T, n, k))
+                o.extend(self.coll_delete_reflection(T, n, a.ktype))
             elif a.kind == 'refs':
                 e = self.entity(a.vtype, a.line)
                 k = self.cpp(a.ktype)
                 o.append('      a.kind = Zel::AttrKind::Coll;')
                 o.append('      a.keyType = "%s";' % a.ktype)
-                o.extend(self.coll_lookup_reflection(T, n, k))
+                o.extend(self.coll_lookup_reflection(T, n, a.ktype))
                 o.append('      a.putEntry = [](Zel::PtrInterface& e, std::string const& k, Zel::Ptr<Zel::PtrInterface> const& v) {')
                 o.append('        auto x = Zel::ptrCast<%s>(v);' % e)
                 o.append('        if (!x) throw Zel::ParseError("%s holds %s entries");' % (n, a.vtype))
-                o.append('        static_cast<%s&>(e).%sIs(Zel::parsed<%s>(k), x);' % (T, n, k))
+                o.append('        static_cast<%s&>(e).%sIs(%s, x);' % (T, n, self.parsed(a.ktype, 'k')))
                 o.append('      };')
-                o.extend(self.coll_delete_reflection(T, n, k))
+                o.extend(self.coll_delete_reflection(T, n, a.ktype))
                 o.append('      a.anyType = false;')
             elif a.kind == 'map':
                 k, v = self.cpp(a.ktype), self.cpp(a.vtype)
@@ -620,10 +662,11 @@ class Gen:
                     o.append('      a.keyField = "%s";' % a.keyField)
                 o.append('      a.keyType = "%s";' % a.ktype)
                 o.append('      a.keys = [](Zel::PtrInterface const& e) { return Zel::keyTexts(static_cast<%s const&>(e).%sKeys()); };' % (T, n))
-                o.append('      a.hasValue = [](Zel::PtrInterface const& e, std::string const& k) { return static_cast<%s const&>(e).%sHas(Zel::parsed<%s>(k)); };' % (T, n, k))
-                o.append('      a.getValue = [](Zel::PtrInterface const& e, std::string const& k) { return zelgen::text(static_cast<%s const&>(e).%s(Zel::parsed<%s>(k))); };' % (T, n, k))
-                o.append('      a.setValue = [](Zel::PtrInterface& e, std::string const& k, std::string const& t) { static_cast<%s&>(e).%sIs(Zel::parsed<%s>(k), Zel::parsed<%s>(t)); };' % (T, n, k, v))
-                o.extend(self.coll_delete_reflection(T, n, k))
+                pk = self.parsed(a.ktype, 'k')
+                o.append('      a.hasValue = [](Zel::PtrInterface const& e, std::string const& k) { return static_cast<%s const&>(e).%sHas(%s); };' % (T, n, pk))
+                o.append('      a.getValue = [](Zel::PtrInterface const& e, std::string const& k) { return zelgen::text(static_cast<%s const&>(e).%s(%s)); };' % (T, n, pk))
+                o.append('      a.setValue = [](Zel::PtrInterface& e, std::string const& k, std::string const& t) { static_cast<%s&>(e).%sIs(%s, %s); };' % (T, n, pk, self.parsed(a.vtype, 't')))
+                o.extend(self.coll_delete_reflection(T, n, a.ktype))
             elif a.kind == 'op':
                 params, const = a.op
                 o.append('      a.kind = Zel::AttrKind::Op;')
@@ -635,7 +678,7 @@ class Gen:
                 for i, (pk, pn) in enumerate(params):
                     if pk in self.types:
                         raise Fail('%s: entity parameters of operations are not reflected' % a.line)
-                    argv.append('Zel::parsed<%s>(args[%d].text)' % (self.cpp(pk), i))
+                    argv.append(self.parsed(pk, 'args[%d].text' % i))
                 call = 'static_cast<%s&>(e).%s(%s)' % (T, n, ', '.join(argv))
                 if a.vtype == 'void':
                     o.append('        %s;' % call)

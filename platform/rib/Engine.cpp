@@ -42,8 +42,10 @@ Engine::Pending Engine::snapshot(VumOp const& op) const {
         p.values.emplace_back(v.tag2, v.prefix.mask().stringValue());
         break;
       default: {
-        std::string t = v.text(secret);
+        // Kept in clear; stateLines masks it unless asked to reveal it.
+        std::string t = v.text(false);
         p.values.emplace_back(v.tag, t.substr(t.find('=') + 1));
+        if (secret && v.kind == VumValue::StringV) p.secret.insert(v.tag);
       }
     }
   };
@@ -96,6 +98,8 @@ void Engine::apply(Pending const& p) {
       o.values.erase(tv.first);
     else
       o.values[tv.first] = tv.second;
+    if (p.secret.count(tv.first)) o.secret.insert(tv.first);
+    else o.secret.erase(tv.first);
   }
 }
 
@@ -113,11 +117,14 @@ void Engine::commitOp(VumOp const& op) {
   for (auto const& p : executed) apply(p);
 }
 
-std::vector<std::string> Engine::stateLines() const {
+std::vector<std::string> Engine::stateLines(bool revealSecrets) const {
   std::vector<std::string> out;
   for (auto const& kv : state_) {
     std::string l = kv.first;
-    for (auto const& tv : kv.second.values) l += " " + std::to_string(tv.first) + "=" + tv.second;
+    for (auto const& tv : kv.second.values) {
+      bool mask = !revealSecrets && kv.second.secret.count(tv.first);
+      l += " " + std::to_string(tv.first) + "=" + (mask ? std::string("\"***\"") : tv.second);
+    }
     out.push_back(l);
   }
   return out;

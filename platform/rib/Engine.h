@@ -31,7 +31,10 @@ class Engine {
   bool isSecret(std::string const& opName, U32 tag) const;
 
   // Committed configuration: one line per object, in path-text order.
-  std::vector<std::string> stateLines() const;
+  std::vector<std::string> stateLines() const { return stateLines(false); }
+  // With revealSecrets, secret values in clear: for comparing with what a
+  // test expects, never for printing.
+  std::vector<std::string> stateLines(bool revealSecrets) const;
   size_t pendingOps() const { return pending_.size(); }
 
   // Queries.
@@ -74,6 +77,7 @@ class Engine {
   struct Object {
     std::vector<VumPathElem> path;
     std::map<U32, std::string> values;
+    std::set<U32> secret;  // tags whose value is a secret
   };
   struct Pending {
     std::vector<VumPathElem> path;
@@ -81,6 +85,7 @@ class Engine {
     bool deletion;
     std::vector<std::pair<U32, std::string>> values;  // tag, text ("" marks a reset)
     std::vector<U32> resets;
+    std::set<U32> secret;
   };
   Pending snapshot(VumOp const& op) const;
   void apply(Pending const& p);

@@ -32,6 +32,33 @@ std::vector<TypeInfo const*> types() {
   return v;
 }
 void structRegister(StructInfo const* s) { structList().push_back(s); }
+
+static std::vector<EnumInfo const*>& enumList() {
+  static std::vector<EnumInfo const*> l;
+  return l;
+}
+void enumRegister(EnumInfo const* e) { enumList().push_back(e); }
+EnumInfo const* enumLookup(std::string const& name) {
+  for (auto const* e : enumList())
+    if (e->name == name) return e;
+  return nullptr;
+}
+std::vector<EnumInfo const*> enums() { return enumList(); }
+
+U32 enumParsed(EnumInfo const& e, std::string const& text) {
+  for (auto const& nv : e.names)
+    if (nv.first == text) return nv.second;
+  try {
+    if (e.base == "U8") return parsed<U8>(text);
+    if (e.base == "U16") return parsed<U16>(text);
+    return parsed<U32>(text);
+  } catch (ParseError const&) {
+    if (e.names.empty()) throw;
+    std::string list;
+    for (auto const& nv : e.names) list += (list.empty() ? "" : ", ") + nv.first + " (" + std::to_string(nv.second) + ")";
+    throw ParseError("not a name or number of " + e.name + ": " + text + "; names: " + list);
+  }
+}
 std::vector<StructInfo const*> structs() { return structList(); }
 
 }  // namespace Zel

@@ -27,6 +27,7 @@ struct AttrInfo {
   std::string keyType;    // Coll/Map
   std::string keyField;   // Map: the value's field that repeats the key, if any
   bool anyType = false;   // a Coll whose entries may be of any entity type
+  std::string defaultText;  // Scalar: the value a new entity starts with
   // Scalar and Map values as text.
   std::function<std::string(PtrInterface const&)> get;
   std::function<void(PtrInterface&, std::string const&)> set;
@@ -50,6 +51,7 @@ struct AttrInfo {
 struct FieldInfo {
   std::string name;
   std::string kind;
+  std::string defaultText;
 };
 
 struct TypeInfo {
@@ -78,6 +80,21 @@ struct StructInfo {
   std::string name;
   std::vector<FieldInfo> fields;
 };
+
+// A named number kind (an alias of a number kind in the entity
+// descriptions); an enumeration gives some of its values names. Text is
+// read as a name or a number and always printed as the number.
+struct EnumInfo {
+  std::string name;
+  std::string base;
+  std::vector<std::pair<std::string, U32>> names;
+};
+void enumRegister(EnumInfo const* e);
+EnumInfo const* enumLookup(std::string const& name);
+std::vector<EnumInfo const*> enums();
+// The number for a name of e, or the text read as a number of e's base.
+// Throws ParseError for anything else, naming the names.
+U32 enumParsed(EnumInfo const& e, std::string const& text);
 
 void typeRegister(TypeInfo const* t);
 void typeUnregister(TypeInfo const* t);

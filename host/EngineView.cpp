@@ -1,0 +1,107 @@
+#include "EngineView.h"
+#include "Context.h"
+#include "rib/Engine.h"
+
+namespace Host {
+
+namespace {
+
+// The end of a word starting at i: a blank outside double quotes.
+size_t wordEnd(std::string const& s, size_t i, char stop) {
+  bool inQuote = false;
+  for (; i < s.size(); ++i) {
+    char c = s[i];
+    if (inQuote) {
+      if (c == '\\') ++i;
+      else if (c == '"') inQuote = false;
+    } else if (c == '"') {
+      inQuote = true;
+    } else if (c == stop) {
+      return i;
+    }
+  }
+  return s.size();
+}
+
+std::string joinLine(StateLine const& l) {
+  std::string out = l.path;
+  for (auto const& tv : l.values) out += " " + tv.first + "=" + tv.second;
+  return out;
+}
+
+}  // namespace
+
+StateLine splitStateLine(std::string const& line) {
+  StateLine out;
+  size_t i = 0;
+  if (!line.empty() && line[0] == '[') {
+    i = wordEnd(line, 1, ']');
+    if (i < line.size()) ++i;
+    out.path = line.substr(0, i);
+  }
+  while (i < line.size()) {
+    if (line[i] == ' ' || line[i] == '\t') { ++i; continue; }
+    size_t e = wordEnd(line, i, ' ');
+    std::string w = line.substr(i, e - i);
+    size_t eq = w.find('=');
+    if (eq == std::string::npos) out.values.emplace_back(w, "");
+    else out.values.emplace_back(w.substr(0, eq), w.substr(eq + 1));
+    i = e;
+  }
+  return out;
+}
+
+std::vector<EngineObject> engineObjects() {
+  auto masked = Rib::Engine::instance().stateLines(false);
+  auto real = Rib::Engine::instance().stateLines(true);
+  std::vector<EngineObject> out;
+  for (size_t i = 0; i < masked.size() && i < real.size(); ++i) {
+    EngineObject o;
+    o.shown = masked[i];
+    o.masked = splitStateLine(masked[i]);
+    o.real = splitStateLine(real[i]);
+    if (o.masked.values.size() != o.real.values.size()) o.real = o.masked;
+    out.push_back(o);
+  }
+  return out;
+}
+
+bool matches(std::string const& expected, EngineObject const& o) {
+  StateLine e = splitStateLine(expected);
+  if (e.path != o.real.path || e.values.size() != o.real.values.size()) return false;
+  for (size_t i = 0; i < e.values.size(); ++i) {
+    if (e.values[i].first != o.real.values[i].first) return false;
+    std::string const& want = e.values[i].second;
+    if (want == o.real.values[i].second) continue;
+    if (o.secret(i) && want == kMasked) continue;
+    return false;
+  }
+  return true;
+}
+
+std::string shownExpected(std::string const& expected, std::vector<EngineObject> const& objects) {
+  StateLine e = splitStateLine(expected);
+  EngineObject const* same = nullptr;
+  for (auto const& o : objects)
+    if (o.real.path == e.path) same = &o;
+  for (auto& tv : e.values) {
+    // A tag the object lacks, or an object the engine lacks, gives no
+    // say on whether a text is a key: it is not shown.
+    bool secret = true;
+    if (same)
+      for (size_t i = 0; i < same->real.values.size(); ++i)
+        if (same->real.values[i].first == tv.first) secret = same->secret(i);
+    if (secret && !tv.second.empty() && tv.second.front() == '"') tv.second = kMasked;
+  }
+  return joinLine(e);
+}
+
+bool underPrefix(EngineObject const& o, std::string const& prefix) {
+  std::string p = prefix;
+  if (p == "[]" || p.empty()) return true;
+  if (p.back() == ']') p.pop_back();
+  std::string const& path = o.real.path;
+  return path == p + "]" || path.compare(0, p.size() + 1, p + " ") == 0;
+}
+
+}  // namespace Host
