@@ -272,7 +272,7 @@ void Area::doAddDelNetwork(U32 tag, Brelt::Prefix prefix, bool restrict, bool ad
 
 void Area::handleNetMatch(Brelt::Prefix prefix, bool add) {
   KORVEL_AREA_TRACE_KEYED("handleNetMatch(Brelt::Prefix, bool)", prefix);
-  doAddDelNetwork(kPathTagAreaNetwork, prefix, false, add, true, 0);
+  doAddDelNetwork(pathTagAreaNetwork, prefix, false, add, true, 0);
   Rib::VumCommit::doCommit();
 }
 
@@ -281,7 +281,7 @@ void Area::handleNetworkList(Brelt::Prefix const& prefix) {
   auto cfg = notifier();
   if (!cfg) return;
   auto e = cfg->networkList(prefix);
-  doAddDelNetwork(kPathTagAreaNetworkList, prefix, e.restrict, cfg->networkListHas(prefix), false, e.cost);
+  doAddDelNetwork(pathTagAreaNetworkList, prefix, e.restrict, cfg->networkListHas(prefix), false, e.cost);
   Rib::VumCommit::doCommit();
 }
 
@@ -293,9 +293,9 @@ void Area::handleSummaryFilter(Brelt::Prefix const& prefix) {
   // entry for the default range goes; deleting it would leave the area
   // without one until the area type is next handled.
   if (!cfg->summaryFilterHas(prefix) && prefix == defaultRange() && cfg->areaType() == 4)
-    doAddDelNetwork(kPathTagAreaSummaryFilter, prefix, false, true, false, 0);
+    doAddDelNetwork(pathTagAreaSummaryFilter, prefix, false, true, false, 0);
   else
-    doAddDelNetwork(kPathTagAreaSummaryFilter, prefix, cfg->summaryFilter(prefix), cfg->summaryFilterHas(prefix), false, 0);
+    doAddDelNetwork(pathTagAreaSummaryFilter, prefix, cfg->summaryFilter(prefix), cfg->summaryFilterHas(prefix), false, 0);
   Rib::VumCommit::doCommit();
 }
 
@@ -303,7 +303,7 @@ void Area::handleNssaNetwork(Brelt::Prefix const& prefix) {
   KORVEL_AREA_TRACE_KEYED("handleNssaNetwork(const Brelt::Prefix&)", prefix);
   auto cfg = notifier();
   if (!cfg) return;
-  doAddDelNetwork(kPathTagAreaNssaNetwork, prefix, cfg->nssaNetwork(prefix), cfg->nssaNetworkHas(prefix), false, 0);
+  doAddDelNetwork(pathTagAreaNssaNetwork, prefix, cfg->nssaNetwork(prefix), cfg->nssaNetworkHas(prefix), false, 0);
   Rib::VumCommit::doCommit();
 }
 
@@ -312,7 +312,7 @@ void Area::handleStub(Brelt::Prefix const& prefix) {
   auto cfg = notifier();
   if (!cfg) return;
   auto path = vumPath();
-  path->doPushPrefix(kPathTagAreaStub, prefix);
+  path->doPushPrefix(pathTagAreaStub, prefix);
   auto op = Rib::VumOp::VumOpIs(Zel::Name("Stub"), path);
   if (cfg->stubHas(prefix)) {
     auto list = Rib::VumValueTagArray::VumValueTagArrayIs();
@@ -383,8 +383,8 @@ void Area::setStubNoSummary(bool on) {
   KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelInstanceConfig::ZelAreaConfig::setStubNoSummary(bool)");
   Brelt::Prefix all = defaultRange();
   auto cfg = notifier();
-  if (on) doAddDelNetwork(kPathTagAreaSummaryFilter, all, false, true, false, 0);
-  else if (!(cfg && cfg->summaryFilterHas(all))) doAddDelNetwork(kPathTagAreaSummaryFilter, all, false, false, false, 0);
+  if (on) doAddDelNetwork(pathTagAreaSummaryFilter, all, false, true, false, 0);
+  else if (!(cfg && cfg->summaryFilterHas(all))) doAddDelNetwork(pathTagAreaSummaryFilter, all, false, false, false, 0);
   Rib::VumCommit::doCommit();
 }
 

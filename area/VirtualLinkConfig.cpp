@@ -86,7 +86,7 @@ void Link::zelDoZombieReactors(bool mark) {
 
 Rib::VumTagArray::Ptr Link::vumPath() const {
   auto p = zelAreaConfig_->vumPath();
-  p->doPushIpAddr(kPathTagVirtualLink, routerId());
+  p->doPushIpAddr(pathTagVirtualLink, routerId());
   return p;
 }
 

@@ -161,7 +161,7 @@ void Instance::handleNew() {
   }
 
   auto tracePath = vumPath();
-  tracePath->doPushPath(kPathTagTracing);
+  tracePath->doPushPath(pathTagTracing);
   Rib::tracingInstantiate(tracePath, tracingName(instance()), traceFacilityTable, pktTraceFacilityTable);
 }
 
@@ -246,7 +246,7 @@ void Instance::handleDel() {
     return;
   }
   auto tracePath = vumPath();
-  tracePath->doPushPath(kPathTagTracing);
+  tracePath->doPushPath(pathTagTracing);
   Rib::tracingDelete(tracePath, tracingName(instance()), traceFacilityTable, pktTraceFacilityTable);
 
   L3::VrfName vrf = cfg->vrfName();

@@ -46,15 +46,15 @@ bool mirrorsInto20(Routing::Ospf::InstanceConfig const& cfg, RouteProto proto) {
 }
 
 RedistOps redistOps(Instance const& r, RouteProto proto) {
-  return {Rib::VumOp::VumOpIs(Zel::Name("Redistribute"), extended(r.vumPath(), kPathTagRedistribute, proto)),
-          Rib::VumOp::VumOpIs(Zel::Name("RedistributeNssa"), extended(r.vumPath(), kPathTagRedistributeNssa, proto))};
+  return {Rib::VumOp::VumOpIs(Zel::Name("Redistribute"), extended(r.vumPath(), pathTagRedistribute, proto)),
+          Rib::VumOp::VumOpIs(Zel::Name("RedistributeNssa"), extended(r.vumPath(), pathTagRedistributeNssa, proto))};
 }
 
 std::string prefixText(Brelt::Prefix const& p) { return p.stringValue(); }
 
 Rib::VumTagArray::Ptr addressPath(Instance const& r, Brelt::Prefix const& prefix) {
   auto p = r.vumOspfAggrPath();
-  p->doPushString(kPathTagAggregateAddress, Zel::String8(prefixText(prefix)));
+  p->doPushString(pathTagAggregateAddress, Zel::String8(prefixText(prefix)));
   return p;
 }
 
@@ -186,7 +186,7 @@ void Instance::configOspfAggAddrForProto(Brelt::Prefix const& prefix, RouteProto
                   "Routing::Rib::RouteProto, bool) AGGRGEN ENTRY key "
                       << key);
   auto entryPath = addressPath(*this, prefix);
-  entryPath->doPushString(kPathTagAggregateEntry, Zel::String8(key));
+  entryPath->doPushString(pathTagAggregateEntry, Zel::String8(key));
   auto entry = Rib::VumOp::VumOpIs(Zel::Name("Address"), entryPath);
   if (del) {
     entry->deletionIs(true);
