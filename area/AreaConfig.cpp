@@ -1,6 +1,8 @@
 #include "area/AreaConfig.h"
 #include "area/IntfConfig.h"
-#include "root/Trace.h"
+#include "base/PathTags.h"
+#include "base/SettingRow.h"
+#include "base/Trace.h"
 
 namespace Korvel {
 
@@ -9,40 +11,27 @@ using AreaCfg = Routing::Ospf::AreaConfig;
 
 namespace {
 
-constexpr U32 kPathTagArea = 0x803;
-constexpr U32 kPathTagAreaStub = 0x808;
-constexpr U32 kPathTagAreaSummaryFilter = 0x809;
-constexpr U32 kPathTagAreaNetworkList = 0x80c;
-constexpr U32 kPathTagAreaNetwork = 0x80d;
-constexpr U32 kPathTagAreaNssaNetwork = 0x80e;
-
 // The summary-filter range an area of type 4 (totally stubby) carries.
 Brelt::Prefix defaultRange() { return Brelt::Prefix(Brelt::IpAddr(0u), 0); }
 
 // Area settings that are one operation with one value each.
-struct AreaSetting {
-  char const* handler;
-  char const* operation;
-  U32 tag;
-  bool flag;
-  U32 dflt;
-  U32 (*value)(AreaCfg const&);
-};
+using Row = SettingRow<AreaCfg>;
+using V = std::vector<U32>;
+constexpr auto U = Row::U32Value;
+constexpr auto F = Row::FlagValue;
 
 enum AreaSettingId { kExtMetricDefaultType, kRxInt, kInfTransDelay, kPriority, kHelloInterval,
-                     kRouterDeadInterval, kPollInterval, kAdvertiseSubnet, kNssaTranslateAlways, kNssaOnly };
+                     kRouterDeadInterval, kPollInterval, kAdvertiseSubnet };
 
-AreaSetting const kAreaSettings[] = {
-    {"handleExtMetricDefaultType", "ExtMetricDefaultType", 3, false, 2, [](AreaCfg const& c) { return c.extMetricDefaultType(); }},
-    {"handleRxInt", "RxInt", 4, false, 5, [](AreaCfg const& c) { return c.rxInt(); }},
-    {"handleInfTransDelay", "InfTransDelay", 5, false, 1, [](AreaCfg const& c) { return c.infTransDelay(); }},
-    {"handlePriority", "Priority", 6, false, 1, [](AreaCfg const& c) { return c.priority(); }},
-    {"handleHelloInterval", "HelloInterval", 7, false, 10, [](AreaCfg const& c) { return c.helloInterval(); }},
-    {"handleRouterDeadInterval", "RouterDeadInterval", 8, false, 40, [](AreaCfg const& c) { return c.routerDeadInterval(); }},
-    {"handlePollInterval", "PollInterval", 9, false, 120, [](AreaCfg const& c) { return c.pollInterval(); }},
-    {"handleAdvertiseSubnet", "AdvertiseSubnet", 10, true, false, [](AreaCfg const& c) { return U32(c.advertiseSubnet()); }},
-    {"handleNssaTranslateAlways", "NssaTranslateAlways", 11, true, false, [](AreaCfg const& c) { return U32(c.nssaTranslateAlways()); }},
-    {"handleNssaOnly", "NssaOnly", 13, true, false, [](AreaCfg const& c) { return U32(c.nssaOnly()); }},
+Row const kAreaSettings[] = {
+    {"handleExtMetricDefaultType", "ExtMetricDefaultType", U, {3}, {2}, [](AreaCfg const& c) { return V{c.extMetricDefaultType()}; }, Row::Signature},
+    {"handleRxInt", "RxInt", U, {4}, {5}, [](AreaCfg const& c) { return V{c.rxInt()}; }, Row::Signature},
+    {"handleInfTransDelay", "InfTransDelay", U, {5}, {1}, [](AreaCfg const& c) { return V{c.infTransDelay()}; }, Row::Signature},
+    {"handlePriority", "Priority", U, {6}, {1}, [](AreaCfg const& c) { return V{c.priority()}; }, Row::Signature},
+    {"handleHelloInterval", "HelloInterval", U, {7}, {10}, [](AreaCfg const& c) { return V{c.helloInterval()}; }, Row::Signature},
+    {"handleRouterDeadInterval", "RouterDeadInterval", U, {8}, {40}, [](AreaCfg const& c) { return V{c.routerDeadInterval()}; }, Row::Signature},
+    {"handlePollInterval", "PollInterval", U, {9}, {120}, [](AreaCfg const& c) { return V{c.pollInterval()}; }, Row::Signature},
+    {"handleAdvertiseSubnet", "AdvertiseSubnet", F, {10}, {0}, [](AreaCfg const& c) { return V{c.advertiseSubnet()}; }, Row::Signature},
 };
 
 }  // namespace
@@ -112,7 +101,7 @@ void Area::zelDoZombieReactors(bool mark) {
 
 Rib::VumTagArray::Ptr Area::vumPath() const {
   auto p = zelInstanceConfig_->vumPath();
-  p->doPushIpAddr(kPathTagArea, area());
+  p->doPushIpAddr(pathTagArea, area());
   return p;
 }
 
@@ -175,15 +164,11 @@ void Area::handleDel() {
 
 namespace {
 void sendAreaSetting(Area& a, AreaSettingId id) {
-  AreaSetting const& s = kAreaSettings[id];
-  KORVEL_TRACE_AS(s.handler, 8, "void Korvel::OspfConfigSm::ZelInstanceConfig::ZelAreaConfig::" << s.handler << "()");
+  Row const& s = kAreaSettings[id];
   auto cfg = a.notifier();
+  traceSetting(s, "void Korvel::OspfConfigSm::ZelInstanceConfig::ZelAreaConfig::", std::string(), cfg.ptr());
   if (!cfg) return;
-  auto op = Rib::VumOp::VumOpIs(Zel::Name(s.operation), a.vumPath());
-  if (s.flag) op->doSetFlag(s.tag, s.value(*cfg) != 0, s.dflt != 0);
-  else op->doSetU32(s.tag, s.value(*cfg), s.dflt);
-  op->doExecute();
-  Rib::VumCommit::doCommit();
+  sendSetting(s, *cfg, a.vumPath());
 }
 }  // namespace
 
@@ -297,7 +282,7 @@ void Area::doAddDelNetwork(U32 tag, Brelt::Prefix prefix, bool restrict, bool ad
 
 void Area::handleNetMatch(Brelt::Prefix prefix, bool add) {
   KORVEL_AREA_TRACE_KEYED("handleNetMatch(Brelt::Prefix, bool)", prefix);
-  doAddDelNetwork(kPathTagAreaNetwork, prefix, false, add, true, 0);
+  doAddDelNetwork(pathTagAreaNetwork, prefix, false, add, true, 0);
   Rib::VumCommit::doCommit();
 }
 
@@ -306,7 +291,7 @@ void Area::handleNetworkList(Brelt::Prefix const& prefix) {
   auto cfg = notifier();
   if (!cfg) return;
   auto e = cfg->networkList(prefix);
-  doAddDelNetwork(kPathTagAreaNetworkList, prefix, e.restrict, cfg->networkListHas(prefix), false, e.cost);
+  doAddDelNetwork(pathTagAreaNetworkList, prefix, e.restrict, cfg->networkListHas(prefix), false, e.cost);
   Rib::VumCommit::doCommit();
 }
 
@@ -318,9 +303,9 @@ void Area::handleSummaryFilter(Brelt::Prefix const& prefix) {
   // entry for the default range goes; deleting it would leave the area
   // without one until the area type is next handled.
   if (!cfg->summaryFilterHas(prefix) && prefix == defaultRange() && cfg->areaType() == 4)
-    doAddDelNetwork(kPathTagAreaSummaryFilter, prefix, false, true, false, 0);
+    doAddDelNetwork(pathTagAreaSummaryFilter, prefix, false, true, false, 0);
   else
-    doAddDelNetwork(kPathTagAreaSummaryFilter, prefix, cfg->summaryFilter(prefix), cfg->summaryFilterHas(prefix), false, 0);
+    doAddDelNetwork(pathTagAreaSummaryFilter, prefix, cfg->summaryFilter(prefix), cfg->summaryFilterHas(prefix), false, 0);
   Rib::VumCommit::doCommit();
 }
 
@@ -328,7 +313,7 @@ void Area::handleNssaNetwork(Brelt::Prefix const& prefix) {
   KORVEL_AREA_TRACE_KEYED("handleNssaNetwork(const Brelt::Prefix&)", prefix);
   auto cfg = notifier();
   if (!cfg) return;
-  doAddDelNetwork(kPathTagAreaNssaNetwork, prefix, cfg->nssaNetwork(prefix), cfg->nssaNetworkHas(prefix), false, 0);
+  doAddDelNetwork(pathTagAreaNssaNetwork, prefix, cfg->nssaNetwork(prefix), cfg->nssaNetworkHas(prefix), false, 0);
   Rib::VumCommit::doCommit();
 }
 
@@ -337,7 +322,7 @@ void Area::handleStub(Brelt::Prefix const& prefix) {
   auto cfg = notifier();
   if (!cfg) return;
   auto path = vumPath();
-  path->doPushPrefix(kPathTagAreaStub, prefix);
+  path->doPushPrefix(pathTagAreaStub, prefix);
   auto op = Rib::VumOp::VumOpIs(Zel::Name("Stub"), path);
   if (cfg->stubHas(prefix)) {
     auto list = Rib::VumValueTagArray::VumValueTagArrayIs();
@@ -408,8 +393,8 @@ void Area::setStubNoSummary(bool on) {
   KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelInstanceConfig::ZelAreaConfig::setStubNoSummary(bool)");
   Brelt::Prefix all = defaultRange();
   auto cfg = notifier();
-  if (on) doAddDelNetwork(kPathTagAreaSummaryFilter, all, false, true, false, 0);
-  else if (!(cfg && cfg->summaryFilterHas(all))) doAddDelNetwork(kPathTagAreaSummaryFilter, all, false, false, false, 0);
+  if (on) doAddDelNetwork(pathTagAreaSummaryFilter, all, false, true, false, 0);
+  else if (!(cfg && cfg->summaryFilterHas(all))) doAddDelNetwork(pathTagAreaSummaryFilter, all, false, false, false, 0);
   Rib::VumCommit::doCommit();
 }
 

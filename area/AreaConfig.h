@@ -63,7 +63,6 @@ class OspfConfigSm::ZelInstanceConfig::ZelAreaConfig : public Routing::Ospf::Are
   Zel::Ptr<Routing::Ospf::VirtualLinkConfig const> virtualLinkConfigDel(Brelt::IpAddr id);
   Zel::Ptr<Routing::Ospf::VirtualLinkConfig const> virtualLinkConfigDel(VirtualLinkConfigIterator const& it);
   void virtualLinkConfigDelAll();
-  void virtualLinkConfigNotify(Brelt::IpAddr) {}
   Zel::Ptr<Routing::Ospf::VirtualLinkConfig const> virtualLinkConfig(Brelt::IpAddr id) const;
   Zel::Ptr<ZelVirtualLinkConfig> virtualLinkConfigReactor(Brelt::IpAddr id) const { return virtualLinkConfig_.at(id); }
   size_t virtualLinkConfigCount() const { return virtualLinkConfig_.size(); }

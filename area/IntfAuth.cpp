@@ -3,7 +3,7 @@
 // Key texts go only into the engine's value lists; traces carry the
 // interface name and the key id, never the text.
 #include "area/IntfConfig.h"
-#include "root/Trace.h"
+#include "base/Trace.h"
 
 namespace Korvel {
 

@@ -2,6 +2,7 @@
 // engine entry and its deletion when retired.
 #include "area/IntfConfig.h"
 #include "area/LdpIntfConfig.h"
+#include "base/VrfEngine.h"
 
 namespace Korvel {
 
@@ -102,10 +103,8 @@ void Intf::handleDel() {
   Brelt::IntfId id = intfId();
   Zel::String8 intfName(name());
   L3::VrfName vrf = sm->intfToVrf(id);
-  if (!vrf.stringValue().empty() && !vrf.isDefault()) {
-    auto relays = sm->allVrfVumStatusLocal();
-    auto relay = relays ? relays->vrf(vrf) : nullptr;
-    if (!relay || !relay->enabled()) {
+  if (!vrf.stringValue().empty()) {
+    if (!vrfEngineReachable(sm, vrf)) {
       KORVEL_TRACE(7, "Skipping intf " << name() << " vrf " << vrf << " not ready");
       sm->intfVumConfiguredDel(intfName);
       sm->intfToVrfDel(id);

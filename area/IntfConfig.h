@@ -4,21 +4,14 @@
 // when retired.
 #pragma once
 #include "config/SmReactor.h"
+#include "base/PathTags.h"
 #include "rib/Vum.h"
 
 namespace Korvel {
 
-struct IntfSetting;
-
-enum : U32 {
-  pathTagInstance = 0x801,
-  pathTagArea = 0x803,
-  pathTagAreaIntfDevice = 0x805,
-  pathTagAreaMd5AuthKey = 0x807,
-  pathTagAreaSimpleAuthKey = 0x812,
-  pathTagMd5AuthKey = 0x816,
-  pathTagSimpleAuthKey = 0x817,
-};
+template <class Config>
+struct SettingRow;
+using IntfSetting = SettingRow<Routing::Ospf::IntfConfig>;
 
 // Value tags of an authentication key ("Md5Auth").
 enum : U32 {

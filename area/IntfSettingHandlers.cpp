@@ -2,7 +2,7 @@
 // table; the passive setting and the re-send order are written out here.
 #include "area/IntfConfig.h"
 #include "area/IntfSettings.h"
-#include "root/Trace.h"
+#include "base/Trace.h"
 
 namespace Korvel {
 
@@ -10,23 +10,16 @@ using Intf = OspfConfigSm::ZelIntfConfig;
 
 namespace {
 constexpr char const* kSig = "void Korvel::OspfConfigSm::ZelIntfConfig::";
+Rib::VumOp::Ptr areaIntfOp(Intf const& r, Zel::String8 const& osStr);
 }
 
-// The value is read afresh each time, so a handler may run any number of times.
 void Intf::sendSetting(IntfSetting const& row) {
   auto cfg = notifier();
   if (!cfg) return;
-  if (row.traceName) KORVEL_TRACE_AS(row.handler, 8, kSig << row.handler << "() for " << name());
-  else KORVEL_TRACE_AS(row.handler, 8, kSig << row.handler << "()");
-  U32 value = row.value(*cfg);
-  auto op = Rib::VumOp::VumOpIs(Zel::Name(row.operation), vumPathFloatIntf());
-  if (row.kind == IntfSetting::U32Value) op->doSetU32(row.tag, value, row.engineDefault);
-  else op->doSetFlag(row.tag, value != 0, row.engineDefault != 0);
-  op->doExecute();
-  Rib::VumCommit::doCommit();
+  traceSetting(row, kSig, name().stringValue(), cfg.ptr());
+  Korvel::sendSetting(row, *cfg, vumPathFloatIntf());
   if (!cfg->areaIdPresent()) return;
-  if (row.kind == IntfSetting::U32Value) doSetU32(row.tag, Zel::String8(row.operation), value, row.engineDefault);
-  else doSetFlag(row.tag, Zel::String8(row.operation), value != 0, row.engineDefault != 0);
+  if (auto op = areaIntfOp(*this, Zel::String8(row.operation))) Korvel::sendSetting(row, *cfg, op);
 }
 
 #define KORVEL_INTF_SETTING(Handler)                             \

@@ -4,30 +4,34 @@ namespace Korvel {
 
 namespace {
 using C = Routing::Ospf::IntfConfig;
+using V = std::vector<U32>;
 constexpr auto U = IntfSetting::U32Value;
 constexpr auto F = IntfSetting::FlagValue;
 
-IntfSetting const kRows[kIntfSettingCount] = {
-    {"handleCost", "Cost", 4, U, 10, [](C const& c) { return c.cost(); }, false},
-    {"handleIntfType", "IntfType", 5, U, 1, [](C const& c) { return c.intfType(); }, false},
-    {"handleRxInt", "RxInt", 8, U, 5, [](C const& c) { return c.rxInt(); }, false},
-    {"handleTransDelay", "TransDelay", 9, U, 1, [](C const& c) { return c.transDelay(); }, false},
-    {"handlePriority", "Priority", 10, U, 1, [](C const& c) { return c.priority(); }, false},
-    {"handleHelloInterval", "HelloInterval", 11, U, 10, [](C const& c) { return c.helloInterval(); }, false},
-    {"handleRouterDeadInterval", "RouterDeadInterval", 12, U, 40,
-     [](C const& c) { return c.routerDeadInterval(); }, false},
-    {"handlePollInterval", "PollInterval", 13, U, 120, [](C const& c) { return c.pollInterval(); }, false},
-    {"handleAdvertiseSubnet", "AdvertiseSubnet", 14, F, 0, [](C const& c) { return U32(c.advertiseSubnet()); }, false},
-    {"handleNoMulti", "NoMulti", 16, F, 0, [](C const& c) { return U32(c.noMulti()); }, false},
-    {"handleEnable", "Enable", 17, F, 1, [](C const& c) { return U32(c.enable()); }, false},
-    {"handleStrictRouter", "StrictRouter", 18, F, 0, [](C const& c) { return U32(c.strictRouter()); }, false},
-    {"handleDemandCircuit", "DemandCircuit", 20, F, 0, [](C const& c) { return U32(c.demandCircuit()); }, false},
-    {"handleBfdIntfState", "bfd-state", 21, U, 0, [](C const& c) { return c.bfdIntfState(); }, true},
-    {"handleMtuIgnore", "mtu-ignore", 22, F, 0, [](C const& c) { return U32(c.mtuIgnore()); }, true},
-};
+// Rows in the order of IntfSettingId.
+std::vector<IntfSetting> const& rows() {
+  static std::vector<IntfSetting> const table = {
+      {"handleCost", "Cost", U, {4}, {10}, [](C const& c) { return V{c.cost()}; }, IntfSetting::Signature},
+      {"handleIntfType", "IntfType", U, {5}, {1}, [](C const& c) { return V{c.intfType()}; }, IntfSetting::Signature},
+      {"handleRxInt", "RxInt", U, {8}, {5}, [](C const& c) { return V{c.rxInt()}; }, IntfSetting::Signature},
+      {"handleTransDelay", "TransDelay", U, {9}, {1}, [](C const& c) { return V{c.transDelay()}; }, IntfSetting::Signature},
+      {"handlePriority", "Priority", U, {10}, {1}, [](C const& c) { return V{c.priority()}; }, IntfSetting::Signature},
+      {"handleHelloInterval", "HelloInterval", U, {11}, {10}, [](C const& c) { return V{c.helloInterval()}; }, IntfSetting::Signature},
+      {"handleRouterDeadInterval", "RouterDeadInterval", U, {12}, {40}, [](C const& c) { return V{c.routerDeadInterval()}; }, IntfSetting::Signature},
+      {"handlePollInterval", "PollInterval", U, {13}, {120}, [](C const& c) { return V{c.pollInterval()}; }, IntfSetting::Signature},
+      {"handleAdvertiseSubnet", "AdvertiseSubnet", F, {14}, {0}, [](C const& c) { return V{c.advertiseSubnet()}; }, IntfSetting::Signature},
+      {"handleNoMulti", "NoMulti", F, {16}, {0}, [](C const& c) { return V{c.noMulti()}; }, IntfSetting::Signature},
+      {"handleEnable", "Enable", F, {17}, {1}, [](C const& c) { return V{c.enable()}; }, IntfSetting::Signature},
+      {"handleStrictRouter", "StrictRouter", F, {18}, {0}, [](C const& c) { return V{c.strictRouter()}; }, IntfSetting::Signature},
+      {"handleDemandCircuit", "DemandCircuit", F, {20}, {0}, [](C const& c) { return V{c.demandCircuit()}; }, IntfSetting::Signature},
+      {"handleBfdIntfState", "bfd-state", U, {21}, {0}, [](C const& c) { return V{c.bfdIntfState()}; }, IntfSetting::ForKey},
+      {"handleMtuIgnore", "mtu-ignore", F, {22}, {0}, [](C const& c) { return V{c.mtuIgnore()}; }, IntfSetting::ForKey},
+  };
+  return table;
+}
 }  // namespace
 
-IntfSetting const& intfSetting(IntfSettingId id) { return kRows[id]; }
+IntfSetting const& intfSetting(IntfSettingId id) { return rows().at(id); }
 
 U32 passiveEngineValue(U32 mode) {
   if (mode == 1) return 0x1000;

@@ -1,5 +1,7 @@
 #include "area/VirtualLinkConfig.h"
-#include "root/Trace.h"
+#include "base/PathTags.h"
+#include "base/SettingRow.h"
+#include "base/Trace.h"
 
 namespace Korvel {
 
@@ -8,46 +10,35 @@ using LinkCfg = Routing::Ospf::VirtualLinkConfig;
 
 namespace {
 
-constexpr U32 kPathTagVirtualLink = 0x80a;
-
 // The link's settings, one operation with one value each. The value tags
 // are those of the virtual-link path; the area and interface paths number
 // the same settings differently.
-struct LinkSetting {
-  char const* handler;
-  char const* operation;
-  U32 tag;
-  bool flag;
-  U32 dflt;
-  U32 (*value)(LinkCfg const&);
-};
+using Row = SettingRow<LinkCfg>;
+using V = std::vector<U32>;
+constexpr auto U = Row::U32Value;
+constexpr auto F = Row::FlagValue;
 
 enum LinkSettingId { kHelloInterval, kRouterDeadInterval, kPollInterval, kAdvertiseSubnet, kRxInt, kTransDelay,
                      kPriority };
 
-LinkSetting const kLinkSettings[] = {
-    {"handleHelloInterval", "HelloInterval", 5, false, 10, [](LinkCfg const& c) { return c.helloInterval(); }},
-    {"handleRouterDeadInterval", "RouterDeadInterval", 6, false, 40, [](LinkCfg const& c) { return c.routerDeadInterval(); }},
-    {"handlePollInterval", "PollInterval", 7, false, 120, [](LinkCfg const& c) { return c.pollInterval(); }},
-    {"handleAdvertiseSubnet", "AdvertiseSubnet", 8, true, false, [](LinkCfg const& c) { return U32(c.advertiseSubnet()); }},
-    {"handleRxInt", "RxInt", 9, false, 5, [](LinkCfg const& c) { return c.rxInt(); }},
-    {"handleTransDelay", "TransDelay", 10, false, 1, [](LinkCfg const& c) { return c.transDelay(); }},
-    {"handlePriority", "Priority", 11, false, 1, [](LinkCfg const& c) { return c.priority(); }},
+Row const kLinkSettings[] = {
+    {"handleHelloInterval", "HelloInterval", U, {5}, {10}, [](LinkCfg const& c) { return V{c.helloInterval()}; }, Row::Signature},
+    {"handleRouterDeadInterval", "RouterDeadInterval", U, {6}, {40}, [](LinkCfg const& c) { return V{c.routerDeadInterval()}; }, Row::Signature},
+    {"handlePollInterval", "PollInterval", U, {7}, {120}, [](LinkCfg const& c) { return V{c.pollInterval()}; }, Row::Signature},
+    {"handleAdvertiseSubnet", "AdvertiseSubnet", F, {8}, {0}, [](LinkCfg const& c) { return V{c.advertiseSubnet()}; }, Row::Signature},
+    {"handleRxInt", "RxInt", U, {9}, {5}, [](LinkCfg const& c) { return V{c.rxInt()}; }, Row::Signature},
+    {"handleTransDelay", "TransDelay", U, {10}, {1}, [](LinkCfg const& c) { return V{c.transDelay()}; }, Row::Signature},
+    {"handlePriority", "Priority", U, {11}, {1}, [](LinkCfg const& c) { return V{c.priority()}; }, Row::Signature},
 };
 
 void sendLinkSetting(Link const& link, LinkSettingId id) {
-  LinkSetting const& s = kLinkSettings[id];
-  KORVEL_TRACE_AS(s.handler, 8,
-                  "void Korvel::OspfConfigSm::ZelInstanceConfig::ZelAreaConfig::ZelVirtualLinkConfig::" << s.handler
-                                                                                                         << "()");
+  Row const& s = kLinkSettings[id];
   auto cfg = link.notifier();
+  traceSetting(s, "void Korvel::OspfConfigSm::ZelInstanceConfig::ZelAreaConfig::ZelVirtualLinkConfig::", std::string(),
+               cfg.ptr());
   // Without a link or an area there is no path to send on.
   if (!cfg || !link.zelAreaConfig()) return;
-  auto op = Rib::VumOp::VumOpIs(Zel::Name(s.operation), link.vumPath());
-  if (s.flag) op->doSetFlag(s.tag, s.value(*cfg) != 0, s.dflt != 0);
-  else op->doSetU32(s.tag, s.value(*cfg), s.dflt);
-  op->doExecute();
-  Rib::VumCommit::doCommit();
+  sendSetting(s, *cfg, link.vumPath());
 }
 
 }  // namespace
@@ -95,7 +86,7 @@ void Link::zelDoZombieReactors(bool mark) {
 
 Rib::VumTagArray::Ptr Link::vumPath() const {
   auto p = zelAreaConfig_->vumPath();
-  p->doPushIpAddr(kPathTagVirtualLink, routerId());
+  p->doPushIpAddr(pathTagVirtualLink, routerId());
   return p;
 }
 

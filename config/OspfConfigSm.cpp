@@ -19,35 +19,16 @@ std::string nullMutatorText(char const* attribute) {
          " not allowed\"";
 }
 
-Zel::Ptr<OspfConfigSm> OspfConfigSm::OspfConfigSmIs(
-    Zel::Ptr<Routing::Ospf::Status> const& status, Zel::Ptr<Routing::Ospf::Shutdown> const& shutdown,
-    Zel::Ptr<Routing::Ospf::Config const> const& config, Zel::Ptr<Ip::Status const> const& ipStatus,
-    Zel::Ptr<Routing::Config const> const& routingConfig,
-    Zel::Ptr<Routing::Hardware::Status const> const& routingHwStatus,
-    Zel::Ptr<Routing::VrfConfigDir const> const& routingVrfConfigDir,
-    Zel::Ptr<TriskReady::VrfConfigDir> const& ribReadyVrfConfigDir, Zel::Ptr<Zel::Dir const> const& ribReadyVrfStatusDir,
-    Zel::Ptr<Interface::IntfStatusIndexDir const> const& allKernelIntfDir,
-    Zel::Ptr<Ip::AllVrfStatusLocal const> const& allVrfStatusLocal,
-    Zel::Ptr<Ip::AllVrfVumRelayStatusLocal const> const& allVrfVumStatusLocal) {
-  Zel::Ptr<OspfConfigSm> sm =
-      new OspfConfigSm(status, shutdown, config, ipStatus, routingConfig, routingHwStatus, routingVrfConfigDir,
-                       ribReadyVrfConfigDir, ribReadyVrfStatusDir, allKernelIntfDir, allVrfStatusLocal,
-                       allVrfVumStatusLocal);
+Zel::Ptr<OspfConfigSm> OspfConfigSm::OspfConfigSmIs(OspfConfigSmInputs const& inputs) {
+  Zel::Ptr<OspfConfigSm> sm = new OspfConfigSm(inputs);
   sm->hasNotificationActiveIs(true);
   return sm;
 }
 
-OspfConfigSm::OspfConfigSm(
-    Zel::Ptr<Routing::Ospf::Status> const& status, Zel::Ptr<Routing::Ospf::Shutdown> const& shutdown,
-    Zel::Ptr<Routing::Ospf::Config const> const& config, Zel::Ptr<Ip::Status const> const& ipStatus,
-    Zel::Ptr<Routing::Config const> const& routingConfig,
-    Zel::Ptr<Routing::Hardware::Status const> const& routingHwStatus,
-    Zel::Ptr<Routing::VrfConfigDir const> const& routingVrfConfigDir,
-    Zel::Ptr<TriskReady::VrfConfigDir> const& ribReadyVrfConfigDir, Zel::Ptr<Zel::Dir const> const& ribReadyVrfStatusDir,
-    Zel::Ptr<Interface::IntfStatusIndexDir const> const& allKernelIntfDir,
-    Zel::Ptr<Ip::AllVrfStatusLocal const> const& allVrfStatusLocal,
-    Zel::Ptr<Ip::AllVrfVumRelayStatusLocal const> const& allVrfVumStatusLocal)
-    : routingVrfConfigDir_(routingVrfConfigDir) {
+OspfConfigSm::OspfConfigSm(OspfConfigSmInputs const& inputs) : routingVrfConfigDir_(inputs.routingVrfConfigDir) {
+  auto const& [status, shutdown, config, ipStatus, routingConfig, routingHwStatus, routingVrfConfigDir,
+               ribReadyVrfConfigDir, ribReadyVrfStatusDir, allKernelIntfDir, allVrfStatusLocal,
+               allVrfVumStatusLocal] = inputs;
   // 1. The input reactors, in declaration order; each only binds.
   if (status) newStatus(status);
   if (shutdown) newShutdown(shutdown);

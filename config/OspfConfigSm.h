@@ -2,6 +2,8 @@
 // and the shared collections through which they cooperate. Each nested
 // reactor class is defined in the header of the subsystem that owns it.
 #pragma once
+#include "base/PathTags.h"
+#include "config/OspfConfigSmInputs.h"
 #include "rib/Vum.h"
 #include "types/Entities.h"
 #include "zel/Zel.h"
@@ -38,17 +40,7 @@ class OspfConfigSm : public Zel::PtrInterface {
 
   typedef Zel::Ptr<Routing::Ospf::InstanceConfig const> InstanceConfigPtr;
 
-  static Zel::Ptr<OspfConfigSm> OspfConfigSmIs(
-      Zel::Ptr<Routing::Ospf::Status> const& status, Zel::Ptr<Routing::Ospf::Shutdown> const& shutdown,
-      Zel::Ptr<Routing::Ospf::Config const> const& config, Zel::Ptr<Ip::Status const> const& ipStatus,
-      Zel::Ptr<Routing::Config const> const& routingConfig,
-      Zel::Ptr<Routing::Hardware::Status const> const& routingHwStatus,
-      Zel::Ptr<Routing::VrfConfigDir const> const& routingVrfConfigDir,
-      Zel::Ptr<TriskReady::VrfConfigDir> const& ribReadyVrfConfigDir,
-      Zel::Ptr<Zel::Dir const> const& ribReadyVrfStatusDir,
-      Zel::Ptr<Interface::IntfStatusIndexDir const> const& allKernelIntfDir,
-      Zel::Ptr<Ip::AllVrfStatusLocal const> const& allVrfStatusLocal,
-      Zel::Ptr<Ip::AllVrfVumRelayStatusLocal const> const& allVrfVumStatusLocal);
+  static Zel::Ptr<OspfConfigSm> OspfConfigSmIs(OspfConfigSmInputs const& inputs);
 
   virtual void hasNotificationActiveIs(bool on);
   bool hasNotificationActive() const { return notificationActive_; }
@@ -132,7 +124,6 @@ class OspfConfigSm : public Zel::PtrInterface {
   void mirrorConfigDelAll();
   InstanceConfigPtr mirrorConfig(U32 instance) const;
   Zel::Ptr<ZelMirrorConfig> newMirrorConfig(InstanceConfigPtr const& e);
-  void mirrorConfigNotify(U32) {}
   size_t mirrorConfigCount() const { return mirrorConfig_.size(); }
   void zel_handleMirrorConfig(ZelMirrorConfig* r);
 
@@ -140,7 +131,6 @@ class OspfConfigSm : public Zel::PtrInterface {
   InstanceConfigPtr vreEngineReadyDel(U32 instance);
   void vreEngineReadyDelAll();
   InstanceConfigPtr vreEngineReady(U32 instance) const { return vreEngineReady_.at(instance); }
-  void vreEngineReadyNotify(U32) {}
   Zel::HashMap<U32, InstanceConfigPtr>::IteratorConst vreEngineReadyIteratorConst() const {
     return vreEngineReady_.iterator();
   }
@@ -155,14 +145,12 @@ class OspfConfigSm : public Zel::PtrInterface {
   std::vector<U32> instanceConfigKeys() const { return instanceConfig_.keys(); }
   size_t instanceConfigCount() const { return instanceConfig_.size(); }
   Zel::Ptr<ZelInstanceConfig> newInstanceConfig(InstanceConfigPtr const& e);
-  void instanceConfigNotify(U32) {}
   void zel_handleInstanceConfig(ZelInstanceConfig* r);
 
   void vrfNameToInstanceIs(InstanceConfigPtr const& e);
   InstanceConfigPtr vrfNameToInstanceDel(L3::VrfName const& vrf);
   void vrfNameToInstanceDelAll();
   InstanceConfigPtr vrfNameToInstance(L3::VrfName const& vrf) const { return vrfNameToInstance_.at(vrf); }
-  void vrfNameToInstanceNotify(L3::VrfName const&) {}
 
   // The add-then-delete pass of the configured instances into the mirrors.
   void doSyncMirrorConfig();
@@ -181,7 +169,6 @@ class OspfConfigSm : public Zel::PtrInterface {
   Zel::Ptr<ZelRibReadyVrfConfig> newRibReadyVrfConfig(Zel::Ptr<TriskReady::VrfConfig const> const& e);
   void ribReadyVrfConfigDelAll();
   Zel::Ptr<TriskReady::VrfConfig const> ribReadyVrfConfig(Zel::Name const& vrf) const;
-  void ribReadyVrfConfigNotify(Zel::Name const&) {}
   size_t ribReadyVrfConfigCount() const { return ribReadyVrfConfig_.size(); }
   void doSyncRibReadyVrfConfig();
 
@@ -190,7 +177,6 @@ class OspfConfigSm : public Zel::PtrInterface {
   Zel::Ptr<ZelRibReadyVrfStatus> newRibReadyVrfStatus(Zel::Ptr<TriskReady::VrfStatus const> const& e);
   void ribReadyVrfStatusDelAll();
   Zel::Ptr<TriskReady::VrfStatus const> ribReadyVrfStatus(Zel::Name const& vrf) const;
-  void ribReadyVrfStatusNotify(Zel::Name const&) {}
   size_t ribReadyVrfStatusCount() const { return ribReadyVrfStatus_.size(); }
   // Walks the status directory into the mirror; `where` names the caller in
   // the trace of an entry that is not a readiness status.
@@ -210,7 +196,6 @@ class OspfConfigSm : public Zel::PtrInterface {
   Zel::Ptr<Ip::VrfStatusLocal const> vrfStatusLocalDel(L3::VrfName const& vrf);
   void vrfStatusLocalDelAll();
   Zel::Ptr<Ip::VrfStatusLocal const> vrfStatusLocal(L3::VrfName const& vrf) const { return vrfStatusLocal_.at(vrf); }
-  void vrfStatusLocalNotify(L3::VrfName const&) {}
   void doSyncVrfStatusLocal();
 
   void vrfVumStatusLocalIs(Zel::Ptr<Ip::VrfVumRelayStatusLocal const> const& e);
@@ -218,7 +203,6 @@ class OspfConfigSm : public Zel::PtrInterface {
   void vrfVumStatusLocalDelAll();
   Zel::Ptr<Ip::VrfVumRelayStatusLocal const> vrfVumStatusLocal(L3::VrfName const& vrf) const;
   Zel::Ptr<ZelVrfVumStatusLocal> newVrfVumStatusLocal(Zel::Ptr<Ip::VrfVumRelayStatusLocal const> const& e);
-  void vrfVumStatusLocalNotify(L3::VrfName const&) {}
   void doSyncVrfVumStatusLocal();
   bool vrfReady(L3::VrfName const& vrf) const;
 
@@ -237,7 +221,6 @@ class OspfConfigSm : public Zel::PtrInterface {
   void newIntfToVrf(Brelt::IntfId const& id, L3::VrfName const& vrf) { intfToVrf_.insert(id, vrf); }
   L3::VrfName intfToVrfDel(Brelt::IntfId const& id) { return intfToVrf_.erase(id); }
   void intfToVrfDelAll() { intfToVrf_.clear(); }
-  void intfToVrfNotify(Brelt::IntfId const&) {}
   Zel::HashMap<Brelt::IntfId, L3::VrfName>::IteratorConst intfToVrfIteratorConst() const {
     return intfToVrf_.iterator();
   }
@@ -248,13 +231,11 @@ class OspfConfigSm : public Zel::PtrInterface {
   void newIntfToDevice(Brelt::IntfId const& id, Zel::String8 const& device) { intfToDevice_.insert(id, device); }
   Zel::String8 intfToDeviceDel(Brelt::IntfId const& id) { return intfToDevice_.erase(id); }
   void intfToDeviceDelAll() { intfToDevice_.clear(); }
-  void intfToDeviceNotify(Brelt::IntfId const&) {}
   Brelt::IntfId deviceToIntf(Zel::String8 const& device) const { return deviceToIntf_.at(device); }
   void deviceToIntfIs(Zel::String8 const& device, Brelt::IntfId const& id);
   void newDeviceToIntf(Zel::String8 const& device, Brelt::IntfId const& id) { deviceToIntf_.insert(device, id); }
   Brelt::IntfId deviceToIntfDel(Zel::String8 const& device) { return deviceToIntf_.erase(device); }
   void deviceToIntfDelAll() { deviceToIntf_.clear(); }
-  void deviceToIntfNotify(Zel::String8 const&) {}
 
   // ---- Interface activation.
   void doUpdateIntfActiveConfig(Zel::Name intfName, Zel::String8 deviceName);
@@ -263,7 +244,6 @@ class OspfConfigSm : public Zel::PtrInterface {
   void newActiveConfig(Zel::Ptr<Routing::Ospf::IntfConfig const> const& e) { activeConfig_.insert(e->name(), e); }
   void activeConfigDelAll();
   Zel::Ptr<Routing::Ospf::IntfConfig const> activeConfig(Zel::Name const& intf) const { return activeConfig_.at(intf); }
-  void activeConfigNotify(Zel::Name const&) {}
   size_t activeConfigCount() const { return activeConfig_.size(); }
 
   // ---- Interface reactors (their behaviour grows in area/).
@@ -274,7 +254,6 @@ class OspfConfigSm : public Zel::PtrInterface {
   Zel::Ptr<Routing::Ospf::IntfConfig const> intfConfig(Zel::Name const& intf) const;
   Zel::Ptr<ZelIntfConfig> zelIntfConfig(Zel::Name const& intf) const;
   Zel::Ptr<ZelIntfConfig> intfConfigReactor(Zel::Name const& intf) const;
-  void intfConfigNotify(Zel::Name const&) {}
   size_t intfConfigCount() const { return intfConfig_.size(); }
   void zel_handleIntfConfig(ZelIntfConfig* r);
   void ldpIntfConfigIs(Zel::Ptr<Ldp::LdpIntfConfig const> const& e);
@@ -284,7 +263,6 @@ class OspfConfigSm : public Zel::PtrInterface {
   Zel::Ptr<Ldp::LdpIntfConfig const> ldpIntfConfig(Zel::Name const& intf) const;
   Zel::Ptr<ZelLdpIntfConfig> zelLdpIntfConfig(Zel::Name const& intf) const;
   Zel::Ptr<ZelLdpIntfConfig> ldpIntfConfigReactor(Zel::Name const& intf) const;
-  void ldpIntfConfigNotify(Zel::Name const&) {}
   void zel_handleLdpIntfConfig(ZelLdpIntfConfig* r);
 
   // ---- Interface engine entry.
@@ -301,7 +279,6 @@ class OspfConfigSm : public Zel::PtrInterface {
     return intfVumConfigured_.erase(intfName);
   }
   void intfVumConfiguredDelAll() { intfVumConfigured_.clear(); }
-  void intfVumConfiguredNotify(Zel::String8 const&) {}
   // Where an interface was created in the engine: its deletion goes there,
   // whatever the VRF and device records say by then.
   struct IntfVumPlace {
@@ -323,16 +300,7 @@ class OspfConfigSm : public Zel::PtrInterface {
   bool ldpIntfPlaceReady(Brelt::IntfId const& id);
 
  private:
-  OspfConfigSm(Zel::Ptr<Routing::Ospf::Status> const& status, Zel::Ptr<Routing::Ospf::Shutdown> const& shutdown,
-               Zel::Ptr<Routing::Ospf::Config const> const& config, Zel::Ptr<Ip::Status const> const& ipStatus,
-               Zel::Ptr<Routing::Config const> const& routingConfig,
-               Zel::Ptr<Routing::Hardware::Status const> const& routingHwStatus,
-               Zel::Ptr<Routing::VrfConfigDir const> const& routingVrfConfigDir,
-               Zel::Ptr<TriskReady::VrfConfigDir> const& ribReadyVrfConfigDir,
-               Zel::Ptr<Zel::Dir const> const& ribReadyVrfStatusDir,
-               Zel::Ptr<Interface::IntfStatusIndexDir const> const& allKernelIntfDir,
-               Zel::Ptr<Ip::AllVrfStatusLocal const> const& allVrfStatusLocal,
-               Zel::Ptr<Ip::AllVrfVumRelayStatusLocal const> const& allVrfVumStatusLocal);
+  explicit OspfConfigSm(OspfConfigSmInputs const& inputs);
   // Visits every reactor the state machine holds, in the one order that
   // switching, retiring and teardown share.
   template <class F>
@@ -378,15 +346,6 @@ Zel::Ptr<Rib::VumTagArray> vumVrePath(L3::VrfName vrf);
 
 // The state machine's type, for the agent's tools.
 Zel::TypeInfo const* ospfConfigSmTypeInfo();
-
-enum : U32 {
-  pathTagOspf = 0x800,
-  pathTagVrfPrefix = 0x1f00,
-  pathTagVrfPrefixName1 = 0x1f01,
-  pathTagVrfPrefixName2 = 0x1f02,
-  pathTagVrfPrefixEnd = 0x1f04,
-  pathTagIntfDevice = 0x814,
-};
 
 // The text of the range exception a collection mutator raises for null.
 std::string nullMutatorText(char const* attribute);

@@ -1,6 +1,6 @@
 // The start of every engine path: the VRF prefix and the OSPF root.
 #include "config/OspfConfigSm.h"
-#include "root/Trace.h"
+#include "base/Trace.h"
 
 namespace Korvel {
 

@@ -1,5 +1,6 @@
 // The instance registry: which configured instances exist for the engine.
 #include "config/Registry.h"
+#include "base/VrfEngine.h"
 #include "instance/InstanceConfig.h"
 
 namespace Korvel {
@@ -62,9 +63,7 @@ void OspfConfigSm::ZelMirrorConfig::handleNew() {
     return;
   }
   // Without an enabled relay the relay reactor adds the instance later.
-  auto relays = sm->allVrfVumStatusLocal();
-  auto relay = relays ? relays->vrf(e->vrfName()) : nullptr;
-  if (relay && relay->enabled()) sm->vreEngineReadyIs(e);
+  if (vrfEngineReachable(sm, e->vrfName())) sm->vreEngineReadyIs(e);
 }
 
 void OspfConfigSm::ZelMirrorConfig::zelDoZombieReactors(bool mark) {

@@ -3,7 +3,7 @@
 // deletion handler.
 #pragma once
 #include "config/OspfConfigSm.h"
-#include "root/Trace.h"
+#include "base/Trace.h"
 
 namespace Korvel {
 

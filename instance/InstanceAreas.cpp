@@ -2,7 +2,7 @@
 #include "area/AreaConfig.h"
 #include "instance/InstanceConfig.h"
 #include <algorithm>
-#include "root/Trace.h"
+#include "base/Trace.h"
 
 namespace Korvel {
 

@@ -3,20 +3,17 @@
 #include "instance/InstanceConfig.h"
 #include "area/AreaConfig.h"
 #include "instance/InstanceWatchers.h"
-#include "root/Root.h"
-#include "root/TraceTables.h"
+#include "base/RootAccess.h"
+#include "base/TraceTables.h"
 #include "area/IntfConfig.h"
-#include "root/Trace.h"
+#include "base/PathTags.h"
+#include "base/Trace.h"
 
 namespace Korvel {
 
 using Instance = OspfConfigSm::ZelInstanceConfig;
 
 namespace {
-
-constexpr U32 kPathTagOspf = 0x800;
-constexpr U32 kPathTagInstance = 0x801;
-constexpr U32 kPathTagTracing = 0x810;
 
 using Handler = void (Instance::*)();
 
@@ -110,8 +107,8 @@ Rib::VumTagArray::Ptr Instance::vumPath() const {
   L3::VrfName vrf = instanceConfig() ? instanceConfig()->vrfName() : L3::VrfName();
   KORVEL_TRACE(8, "Rib::VumTagArray::Ptr Korvel::OspfConfigSm::ZelInstanceConfig::vumPath() const " << vrf);
   auto p = vumVrePath(vrf);
-  p->doPushPath(kPathTagOspf);
-  p->doPushU32(kPathTagInstance, instance());
+  p->doPushPath(pathTagOspf);
+  p->doPushU32(pathTagInstance, instance());
   return p;
 }
 
@@ -154,7 +151,7 @@ void Instance::handleNew() {
   routingHwStatusIs(sm ? sm->routingHwStatus() : nullptr);
   handleMaxMetricConfig();
 
-  if (sm && !sm->ldpConfigColl() && ospfRoot && ospfRoot->ldpConfigColl()) sm->ldpConfigCollIs(ospfRoot->ldpConfigColl());
+  if (sm && !sm->ldpConfigColl() && rootLdpConfigColl()) sm->ldpConfigCollIs(rootLdpConfigColl());
   if (auto coll = sm ? sm->ldpConfigColl() : nullptr) {
     if (auto entry = coll->config(vrf)) {
       KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelInstanceConfig::handleNew() create ldpConfig state machine");
@@ -164,7 +161,7 @@ void Instance::handleNew() {
   }
 
   auto tracePath = vumPath();
-  tracePath->doPushPath(kPathTagTracing);
+  tracePath->doPushPath(pathTagTracing);
   Rib::tracingInstantiate(tracePath, tracingName(instance()), traceFacilityTable, pktTraceFacilityTable);
 }
 
@@ -249,7 +246,7 @@ void Instance::handleDel() {
     return;
   }
   auto tracePath = vumPath();
-  tracePath->doPushPath(kPathTagTracing);
+  tracePath->doPushPath(pathTagTracing);
   Rib::tracingDelete(tracePath, tracingName(instance()), traceFacilityTable, pktTraceFacilityTable);
 
   L3::VrfName vrf = cfg->vrfName();
@@ -276,13 +273,6 @@ void Instance::handleDel() {
   op->deletionIs(true);
   op->doExecute();
   Rib::VumCommit::doCommit();
-}
-
-bool vrfEngineReachable(OspfConfigSm const* sm, L3::VrfName const& vrf) {
-  if (vrf.isDefault()) return true;
-  auto dir = sm ? sm->allVrfVumStatusLocal() : nullptr;
-  auto relay = dir ? dir->vrf(vrf) : nullptr;
-  return relay && relay->enabled();
 }
 
 void Instance::onEnable() {

@@ -2,6 +2,7 @@
 // every instance setting, enables it, follows its areas and network
 // statements, and deletes it again.
 #pragma once
+#include "base/VrfEngine.h"
 #include "config/OspfConfigSm.h"
 #include "rib/Vum.h"
 #include "types/Entities.h"
@@ -236,10 +237,6 @@ class OspfConfigSm::ZelInstanceConfig::ZelNetworkArea : public Zel::PtrInterface
 
 // The instance reactor's type, for the agent's tools.
 Zel::TypeInfo const* instanceConfigTypeInfo();
-
-// Whether a VRF's engine can be reached: "default" always, another VRF while
-// its relay status entry exists and is enabled.
-bool vrfEngineReachable(OspfConfigSm const* sm, L3::VrfName const& vrf);
 
 // Whether default-information origination keeps the default-route aggregate.
 bool defInfoWantsAggregate(Routing::Ospf::InstanceConfig const& c);

@@ -1,6 +1,6 @@
 // Default-information origination and the default-route aggregate.
 #include "instance/InstanceConfig.h"
-#include "root/Trace.h"
+#include "base/Trace.h"
 
 namespace Korvel {
 

@@ -2,8 +2,8 @@
 #include "instance/InstanceConfig.h"
 #include "instance/InstanceWatchers.h"
 #include "intf/IntfNames.h"
-#include "root/Root.h"
-#include "root/Trace.h"
+#include "base/RootAccess.h"
+#include "base/Trace.h"
 
 namespace Korvel {
 
@@ -81,7 +81,7 @@ namespace {
 Brelt::IpAddr automaticRouterId(L3::VrfName const& vrf) {
   Brelt::IpAddr loopback, other;
   bool haveLoopback = false, haveOther = false;
-  auto ip = ospfRoot ? ospfRoot->ipConfig() : nullptr;
+  auto ip = rootIpConfig();
   if (!ip) return Brelt::IpAddr();
   for (auto it = ip->ipIntfConfigIteratorConst(); it; ++it) {
     auto const& entry = it.value();
@@ -111,7 +111,7 @@ void Instance::handleRouterId() {
   auto op = Rib::VumOp::VumOpIs(Zel::Name("RouterId"), vumPath());
   Brelt::IpAddr id = cfg->routerId();
   if (id.isZero()) {
-    if (!ospfRoot || !ospfRoot->ipConfig()) KORVEL_TRACE(1, "no IP configuration for the router id of instance " << instance());
+    if (!rootIpConfig()) KORVEL_TRACE(1, "no IP configuration for the router id of instance " << instance());
     id = automaticRouterId(cfg->vrfName());
     KORVEL_TRACE(1, "instance " << instance() << " setting routerId to " << id);
   }

@@ -2,7 +2,8 @@
 // aggregate them, with their internal route maps.
 #include "instance/InstanceConfig.h"
 #include "rib/RouteMap.h"
-#include "root/Trace.h"
+#include "base/PathTags.h"
+#include "base/Trace.h"
 
 namespace Korvel {
 
@@ -14,10 +15,6 @@ namespace {
 constexpr RouteProto kProtoMirrored = 10;  // followed by the same for kProtoMirror
 constexpr RouteProto kProtoMirror = 20;
 constexpr RouteProto kRouteProtoAggregate = 47;
-constexpr U32 kPathTagRedistribute = 0x818;
-constexpr U32 kPathTagRedistributeNssa = 0x819;
-constexpr U32 kPathTagAggregateAddress = 0x21d;
-constexpr U32 kPathTagAggregateEntry = 0x26a;
 constexpr U32 kMatchPermit = 1;
 constexpr U32 kInternalSequence = 10;
 
@@ -49,15 +46,15 @@ bool mirrorsInto20(Routing::Ospf::InstanceConfig const& cfg, RouteProto proto) {
 }
 
 RedistOps redistOps(Instance const& r, RouteProto proto) {
-  return {Rib::VumOp::VumOpIs(Zel::Name("Redistribute"), extended(r.vumPath(), kPathTagRedistribute, proto)),
-          Rib::VumOp::VumOpIs(Zel::Name("RedistributeNssa"), extended(r.vumPath(), kPathTagRedistributeNssa, proto))};
+  return {Rib::VumOp::VumOpIs(Zel::Name("Redistribute"), extended(r.vumPath(), pathTagRedistribute, proto)),
+          Rib::VumOp::VumOpIs(Zel::Name("RedistributeNssa"), extended(r.vumPath(), pathTagRedistributeNssa, proto))};
 }
 
 std::string prefixText(Brelt::Prefix const& p) { return p.stringValue(); }
 
 Rib::VumTagArray::Ptr addressPath(Instance const& r, Brelt::Prefix const& prefix) {
   auto p = r.vumOspfAggrPath();
-  p->doPushString(kPathTagAggregateAddress, Zel::String8(prefixText(prefix)));
+  p->doPushString(pathTagAggregateAddress, Zel::String8(prefixText(prefix)));
   return p;
 }
 
@@ -189,7 +186,7 @@ void Instance::configOspfAggAddrForProto(Brelt::Prefix const& prefix, RouteProto
                   "Routing::Rib::RouteProto, bool) AGGRGEN ENTRY key "
                       << key);
   auto entryPath = addressPath(*this, prefix);
-  entryPath->doPushString(kPathTagAggregateEntry, Zel::String8(key));
+  entryPath->doPushString(pathTagAggregateEntry, Zel::String8(key));
   auto entry = Rib::VumOp::VumOpIs(Zel::Name("Address"), entryPath);
   if (del) {
     entry->deletionIs(true);

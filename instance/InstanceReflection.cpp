@@ -1,7 +1,7 @@
 // The instance reactor's type, so that the agent's tools can read its state
 // and run its handlers by name.
 #include "instance/InstanceConfig.h"
-#include "root/Trace.h"
+#include "base/Trace.h"
 
 namespace Korvel {
 

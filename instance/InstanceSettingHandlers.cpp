@@ -3,7 +3,8 @@
 #include "instance/InstanceConfig.h"
 #include "instance/InstanceSettings.h"
 #include "instance/InstanceWatchers.h"
-#include "root/Trace.h"
+#include "base/PathTags.h"
+#include "base/Trace.h"
 
 namespace Korvel {
 
@@ -23,8 +24,8 @@ void send(Instance& r, InstanceSettingId id) {
   auto const& row = instanceSetting(id);
   if (traceMissingConfig(r, row.handler)) return;
   auto cfg = r.instanceConfig();
-  traceInstanceSetting(row, *cfg);
-  sendInstanceSetting(row, *cfg, r.vumPath());
+  traceSetting(row, "void Korvel::OspfConfigSm::ZelInstanceConfig::", std::to_string(cfg->instance()), cfg.ptr());
+  sendSetting(row, *cfg, r.vumPath());
 }
 }  // namespace
 
@@ -124,7 +125,7 @@ void Instance::handleDistListIn() {
   KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelInstanceConfig::handleDistListIn() dist type "
                       << S32(dist.type) << " name " << dist.name);
   auto path = vumPath();
-  path->doPushU32(0x81a, instance());
+  path->doPushU32(pathTagDistListIn, instance());
   auto op = Rib::VumOp::VumOpIs(Zel::Name("DistListIn"), path);
   if (dist.type == 1 || dist.type == 2) {
     // One object holds both types' names: the other type's goes, so that a

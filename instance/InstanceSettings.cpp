@@ -1,7 +1,6 @@
 #include "instance/InstanceSettings.h"
 #include <cmath>
 #include <limits>
-#include "root/Trace.h"
 
 namespace Korvel {
 
@@ -17,11 +16,11 @@ V throttle(Routing::Ospf::ThrottleTimer const& t) { return {t.first, t.second, t
 // Rows in the order of InstanceSettingId.
 std::vector<InstanceSetting> const& rows() {
   static std::vector<InstanceSetting> const table = {
-      {"handleAsePref", "AsePref", U, {0x01}, {110}, [](Cfg const& c) { return V{c.asePref()}; }, InstanceSetting::ForInstance},
-      {"handleInterPref", "InterPref", U, {0x35}, {110}, [](Cfg const& c) { return V{c.interPref()}; }, InstanceSetting::ForInstance},
-      {"handleDefaultMetric", "DefaultMetric", U, {0x02}, {10}, [](Cfg const& c) { return V{c.defaultMetric()}; }, InstanceSetting::ForInstance},
+      {"handleAsePref", "AsePref", U, {0x01}, {110}, [](Cfg const& c) { return V{c.asePref()}; }, InstanceSetting::ForKey},
+      {"handleInterPref", "InterPref", U, {0x35}, {110}, [](Cfg const& c) { return V{c.interPref()}; }, InstanceSetting::ForKey},
+      {"handleDefaultMetric", "DefaultMetric", U, {0x02}, {10}, [](Cfg const& c) { return V{c.defaultMetric()}; }, InstanceSetting::ForKey},
       {"handleRfc1583Compat", "Rfc1583Compatibility", F, {0x0a}, {false}, [](Cfg const& c) { return V{c.rfc1583Compat()}; }, InstanceSetting::Signature},
-      {"handleInternalPref", "InternalPref", U, {0x1a}, {110}, [](Cfg const& c) { return V{c.internalPref()}; }, InstanceSetting::ForInstance},
+      {"handleInternalPref", "InternalPref", U, {0x1a}, {110}, [](Cfg const& c) { return V{c.internalPref()}; }, InstanceSetting::ForKey},
       {"handleSpfThrottleTimerConfig", "SpfStartTime", U, {0x32, 0x33, 0x34}, {0, 5000, 5000},
        [](Cfg const& c) { return throttle(c.spfThrottleTimerConfig()); }, InstanceSetting::Signature},
       {"handleLsaArrivalTimerConfig", "LsaArrivalTime", U, {0x3e}, {1000}, [](Cfg const& c) { return V{c.lsaArrivalInt()}; }, InstanceSetting::Signature},
@@ -52,7 +51,7 @@ std::vector<InstanceSetting> const& rows() {
       {"handleLsaRetransmissionThreshold", "lsa-retransmission-threshold", U, {0x4a}, {10},
        [](Cfg const& c) { return V{c.lsaRetransmissionThreshold()}; }, InstanceSetting::Signature},
       {"handleAclConfigured", "AclConfigured", F, {0x4c}, {false}, [](Cfg const& c) { return V{c.aclConfigured()}; },
-       InstanceSetting::ForInstanceAndValue},
+       InstanceSetting::ForKeyAndValue},
   };
   return table;
 }
@@ -68,27 +67,6 @@ U32 gracePeriodValue(double seconds) {
   if (std::isnan(seconds) || seconds <= 0) return 0;
   if (seconds >= 9223372036854775807.0) return U32(std::numeric_limits<S64>::max() & 0xffffffffu);
   return U32(S64(seconds) & 0xffffffff);
-}
-
-void traceInstanceSetting(InstanceSetting const& row, Routing::Ospf::InstanceConfig const& config) {
-  KORVEL_TRACE_AS(row.handler, 8, "void Korvel::OspfConfigSm::ZelInstanceConfig::" << row.handler << "()"
-                  << (row.trace == InstanceSetting::Signature ? "" : " for ")
-                  << (row.trace == InstanceSetting::Signature ? std::string() : std::to_string(config.instance()))
-                  << (row.trace == InstanceSetting::ForInstanceAndValue ? (row.values(config)[0] ? " 1" : " 0") : ""));
-}
-
-void sendInstanceSetting(InstanceSetting const& row, Routing::Ospf::InstanceConfig const& config,
-                         Zel::Ptr<Rib::VumTagArray> const& path) {
-  std::vector<U32> values = row.values(config);
-  auto op = Rib::VumOp::VumOpIs(Zel::Name(row.operation), path);
-  for (size_t i = 0; i < row.tags.size(); ++i) {
-    if (row.kind == InstanceSetting::FlagValue)
-      op->doSetFlag(row.tags[i], values[i] != 0, row.defaults[i] != 0);
-    else
-      op->doSetU32(row.tags[i], values[i], row.defaults[i]);
-  }
-  op->doExecute();
-  Rib::VumCommit::doCommit();
 }
 
 }  // namespace Korvel

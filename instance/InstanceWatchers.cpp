@@ -1,6 +1,6 @@
 #include "instance/InstanceWatchers.h"
 #include <cassert>
-#include "root/Trace.h"
+#include "base/Trace.h"
 
 namespace Korvel {
 

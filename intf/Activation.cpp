@@ -4,7 +4,8 @@
 #include "area/LdpIntfConfig.h"
 #include "config/OspfConfigSm.h"
 #include "intf/IntfNames.h"
-#include "root/Trace.h"
+#include "base/Trace.h"
+#include "base/VrfEngine.h"
 
 namespace Korvel {
 
@@ -32,11 +33,7 @@ void OspfConfigSm::doUpdateIntfActiveConfig(Zel::Name intfName, Zel::String8 dev
   }
   L3::VrfName vrf = entry ? intfToVrf(entry->intfId()) : L3::VrfName("default");
   bool local = vrf.stringValue().empty() || vrf.isDefault();
-  auto relayEnabled = [&] {
-    auto dir = allVrfVumStatusLocal();
-    auto relay = dir ? dir->vrf(vrf) : nullptr;
-    return relay && relay->enabled();
-  };
+  auto relayEnabled = [&] { return vrfEngineReachable(this, vrf); };
   auto cfg = config();
   Zel::Ptr<Routing::Ospf::IntfConfig const> result;
   if (isManagementOrInternalInterface(intfName)) {

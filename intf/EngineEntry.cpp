@@ -1,7 +1,7 @@
 // The engine identity of an interface: its path under the VRF and device
 // recorded for it, and its creation and deletion in the engine.
 #include "config/OspfConfigSm.h"
-#include "root/Trace.h"
+#include "base/Trace.h"
 
 namespace Korvel {
 

@@ -2,7 +2,8 @@
 // reachable, and the relay reactor that moves instances in and out of the
 // engine-ready set.
 #include "intf/VrfStatus.h"
-#include "root/Root.h"
+#include "base/VrfEngine.h"
+#include "base/RootAccess.h"
 
 namespace Korvel {
 
@@ -122,10 +123,7 @@ void OspfConfigSm::doSyncVrfVumStatusLocal() {
 
 bool OspfConfigSm::vrfReady(L3::VrfName const& vrf) const {
   if (vrf.stringValue().empty()) return false;
-  if (vrf.isDefault()) return true;
-  auto dir = allVrfVumStatusLocal();
-  auto relay = dir ? dir->vrf(vrf) : nullptr;
-  return relay && relay->enabled();
+  return vrfEngineReachable(this, vrf);
 }
 
 OspfConfigSm::ZelVrfVumStatusLocal::ZelVrfVumStatusLocal(Zel::Ptr<Ip::VrfVumRelayStatusLocal const> const& e,
@@ -213,7 +211,7 @@ void OspfConfigSm::ZelVrfVumStatusLocal::handleVrfIntf() {
   if (!config) return;
   // The root may have lost its IP configuration since it built us: then no
   // interface can be placed in this VRF.
-  auto ipConfig = ospfRoot ? ospfRoot->ipConfig() : nullptr;
+  auto ipConfig = rootIpConfig();
   for (auto it = config->intfConfigIteratorConst(); it; ++it) {
     Zel::Name name = it.key();
     Brelt::IntfId id(name);

@@ -1,7 +1,7 @@
 // The engine's answers to clear requests, written as clear responses.
 #include "maxlsa/OspfClearSm.h"
-#include "root/Root.h"
-#include "root/Trace.h"
+#include "base/RootAccess.h"
+#include "base/Trace.h"
 
 namespace Korvel {
 
@@ -15,7 +15,7 @@ int ospfClearCallback(void*, U16 handle, vum_value_tag_array_t*, vum_value_tag_a
   KORVEL_TRACE(8, kSignature << " with handle " << handle);
   // The bridge that sent the request may be gone; a newer one, if any, looks
   // the handle up among its own requests.
-  Zel::Ptr<OspfClearSm> sm = ospfRoot ? ospfRoot->clearSm() : nullptr;
+  Zel::Ptr<OspfClearSm> sm = rootClearSm();
   if (!sm) return 0;
   // A handle this bridge has no request for (one meant for an earlier
   // bridge, one already answered, or one whose request the client removed,

@@ -2,8 +2,8 @@
 // and the engine of the instance's VRF it goes to.
 #include "config/OspfConfigSm.h"
 #include "maxlsa/OspfClearSm.h"
-#include "root/Root.h"
-#include "root/Trace.h"
+#include "base/RootAccess.h"
+#include "base/Trace.h"
 
 namespace Korvel {
 
@@ -74,7 +74,7 @@ void OspfClearSm::handleRequest(Zel::String8 const& key) {
 // client sees the same as for a request the engine never answers.
 void OspfClearSm::sendRequest(U16 handle, Routing::Ospf::ClearRequest const& request,
                               Zel::Ptr<Rib::VumValueTagArray> const& values) {
-  Zel::Ptr<OspfConfigSm> configSm = ospfRoot ? ospfRoot->ospfConfigSm() : nullptr;
+  Zel::Ptr<OspfConfigSm> configSm = rootOspfConfigSm();
   OspfConfigSm::InstanceConfigPtr instance = configSm ? configSm->instanceConfig(request.instance) : nullptr;
   if (!instance) {
     KORVEL_TRACE(7, kSignature << " no reachable instance '" << request.instance << "', handle " << handle

@@ -1,5 +1,5 @@
 #include "maxlsa/OspfClearSm.h"
-#include "root/Trace.h"
+#include "base/Trace.h"
 
 namespace Korvel {
 

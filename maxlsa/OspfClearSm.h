@@ -40,7 +40,6 @@ class OspfClearSm : public Zel::PtrInterface {
   // Settles every request sent under `key`: an answer to one of them is
   // dropped like one to a handle never given out.
   void requestIdDelKey(Zel::String8 const& key);
-  void requestIdNotify(U16) {}
 
   void handleRequest();
   void handleRequest(Zel::String8 const& key);

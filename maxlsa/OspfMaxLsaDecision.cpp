@@ -8,8 +8,8 @@
 // is cleared before ignoring goes false.
 #include "maxlsa/OspfMaxLsaSm.h"
 #include "maxlsa/OspfMaxLsaSmReactors.h"
-#include "root/LogCatalog.h"
-#include "root/Trace.h"
+#include "base/LogCatalog.h"
+#include "base/Trace.h"
 
 namespace Korvel {
 

@@ -4,8 +4,8 @@
 #include "instance/InstanceConfig.h"
 #include "maxlsa/OspfMaxLsaSm.h"
 #include "maxlsa/OspfMaxLsaSmCreator.h"
-#include "root/Root.h"
-#include "root/Trace.h"
+#include "base/RootAccess.h"
+#include "base/Trace.h"
 
 namespace Korvel {
 
@@ -46,14 +46,13 @@ void OspfMaxLsaSm::handleMaxLsa() {
     numLsaReport(*this, *entry, nospf_get_num_lsa(instance_));
     return;
   }
-  Root* root = ospfRoot.ptr();
-  Zel::Ptr<OspfConfigSm> configSm = root ? root->ospfConfigSm() : nullptr;
+  Zel::Ptr<OspfConfigSm> configSm = rootOspfConfigSm();
   Zel::Ptr<OspfConfigSm::ZelInstanceConfig> reactor = configSm ? configSm->instanceConfigReactor(instance_) : nullptr;
   if (!reactor || !reactor->localEnable()) {
     KORVEL_TRACE(8, kHandleMaxLsa << " Instance " << instance_ << " not enabled yet");
     return;
   }
-  Zel::Ptr<OspfMaxLsaSmCreator> tracker = root->ospfMaxLsaSmCreator();
+  Zel::Ptr<OspfMaxLsaSmCreator> tracker = rootOspfMaxLsaSmCreator();
   OspfMaxLsaSmCreator* counter = tracker ? tracker.ptr() : parent_;
   U16 const handle = counter->nextRequestHandleInc(1);
   Rib::VumValueTagArray::Ptr values = Rib::VumValueTagArray::VumValueTagArrayIs();
@@ -73,8 +72,7 @@ void OspfMaxLsaSm::handleMaxLsa() {
 int ospf_get_num_lsa_cb(void*, U16 handle, vum_value_tag_array_t* path, vum_value_tag_array_t* values, int,
                         int last) {
   KORVEL_TRACE(8, kAnswer << " with handle " << handle);
-  Root* root = ospfRoot.ptr();
-  if (!root) {
+  if (!rootPresent()) {
     KORVEL_TRACE(1, "ospf_get_num_lsa_cb: ospfRoot is NULL");
     return 1;
   }
@@ -102,7 +100,7 @@ int ospf_get_num_lsa_cb(void*, U16 handle, vum_value_tag_array_t* path, vum_valu
       KORVEL_TRACE(8, "ospf_get_num_lsa_cb: instance: " << v);
     } else if (e.tag == valueTagNumLsa) {
       KORVEL_TRACE(8, "ospf_get_num_lsa_cb: nlsas: " << v);
-      Zel::Ptr<OspfMaxLsaSmCreator> tracker = root->ospfMaxLsaSmCreator();
+      Zel::Ptr<OspfMaxLsaSmCreator> tracker = rootOspfMaxLsaSmCreator();
       Zel::Ptr<OspfMaxLsaSm> sm = tracker ? tracker->maxLsaSm(instance) : nullptr;
       OspfMaxLsaSm::InstanceStatusPtr entry = sm ? sm->instanceStatus() : nullptr;
       if (sm && entry) numLsaReport(*sm, *entry, v);

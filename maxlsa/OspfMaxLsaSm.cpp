@@ -3,7 +3,7 @@
 #include "maxlsa/OspfMaxLsaSm.h"
 #include "maxlsa/OspfMaxLsaSmCreator.h"
 #include "maxlsa/OspfMaxLsaSmReactors.h"
-#include "root/Trace.h"
+#include "base/Trace.h"
 
 namespace Korvel {
 

@@ -2,7 +2,7 @@
 #include <sstream>
 #include "maxlsa/OspfMaxLsaSm.h"
 #include "maxlsa/OspfMaxLsaSmCreatorReactors.h"
-#include "root/Trace.h"
+#include "base/Trace.h"
 
 namespace Korvel {
 

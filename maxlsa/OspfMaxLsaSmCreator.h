@@ -32,37 +32,31 @@ class OspfMaxLsaSmCreator : public Zel::PtrInterface {
   Zel::Ptr<OspfMaxLsaSm> maxLsaSmIs(U32 instance, Zel::Ptr<Routing::Ospf::InstanceConfig const> const& config);
   Zel::Ptr<OspfMaxLsaSm> maxLsaSmDel(U32 instance);
   void maxLsaSmDelAll();
-  void maxLsaSmNotify(U32) {}
 
   Zel::Ptr<Routing::Ospf::InstanceConfig const> vreEngineReady(U32 instance) const;
   size_t vreEngineReadyCount() const { return vreEngineReady_.size(); }
   void vreEngineReadyIs(Zel::Ptr<Routing::Ospf::InstanceConfig const> const& config);
   Zel::Ptr<Routing::Ospf::InstanceConfig const> vreEngineReadyDel(U32 instance);
   void vreEngineReadyDelAll();
-  void vreEngineReadyNotify(U32) {}
 
   Zel::Ptr<Routing::Ospf::InstanceConfig const> vrfNameToInstance(L3::VrfName const& vrf) const;
   void vrfNameToInstanceIs(Zel::Ptr<Routing::Ospf::InstanceConfig const> const& config);
   Zel::Ptr<Routing::Ospf::InstanceConfig const> vrfNameToInstanceDel(L3::VrfName const& vrf);
   void vrfNameToInstanceDelAll();
-  void vrfNameToInstanceNotify(L3::VrfName const&) {}
 
   void mirrorConfigIs(Zel::Ptr<Routing::Ospf::InstanceConfig const> const& config);
   Zel::Ptr<Routing::Ospf::InstanceConfig const> mirrorConfigDel(U32 instance);
   void mirrorConfigDelAll();
-  void mirrorConfigNotify(U32) {}
 
   // The configuration watched by the instance reactor of that id, or null.
   Zel::Ptr<Routing::Ospf::InstanceConfig const> instanceConfig(U32 instance) const;
   void instanceConfigIs(Zel::Ptr<Routing::Ospf::InstanceConfig const> const& config);
   Zel::Ptr<Routing::Ospf::InstanceConfig const> instanceConfigDel(U32 instance);
   void instanceConfigDelAll();
-  void instanceConfigNotify(U32) {}
 
   void vrfVumStatusLocalIs(Zel::Ptr<Ip::VrfVumRelayStatusLocal const> const& relay);
   Zel::Ptr<Ip::VrfVumRelayStatusLocal const> vrfVumStatusLocalDel(L3::VrfName const& vrf);
   void vrfVumStatusLocalDelAll();
-  void vrfVumStatusLocalNotify(L3::VrfName const&) {}
 
   U16 nextRequestHandle() const { return nextRequestHandle_; }
   void nextRequestHandleIs(U16 h) { nextRequestHandle_ = h; }

@@ -1,5 +1,6 @@
 #include "maxlsa/OspfMaxLsaSmCreatorReactors.h"
-#include "root/Trace.h"
+#include "base/Trace.h"
+#include "base/VrfEngine.h"
 
 namespace Korvel {
 
@@ -130,9 +131,7 @@ void OspfMaxLsaSmCreator::ZelMirrorConfig::handleNew() {
     t->vreEngineReadyIs(c);
     return;
   }
-  Zel::Ptr<Ip::AllVrfVumRelayStatusLocal const> all = t->allVrfVumStatusLocal();
-  Zel::Ptr<Ip::VrfVumRelayStatusLocal const> relay = all ? all->vrf(c->vrfName()) : nullptr;
-  if (relay && relay->enabled()) t->vreEngineReadyIs(c);
+  if (vrfEngineReachable(t, c->vrfName())) t->vreEngineReadyIs(c);
 }
 void OspfMaxLsaSmCreator::ZelMirrorConfig::handleDel() {
   Zel::Ptr<Routing::Ospf::InstanceConfig const> c = notifier();

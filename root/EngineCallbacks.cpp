@@ -3,7 +3,7 @@
 #include "rib/Vum.h"
 #include "root/OspfNotifiee.h"
 #include "root/Root.h"
-#include "root/Trace.h"
+#include "base/Trace.h"
 
 namespace Korvel {
 

@@ -6,10 +6,10 @@
 // destroyed.
 #include "config/OspfConfigSm.h"
 #include "instance/InstanceConfig.h"
-#include "root/LogCatalog.h"
+#include "base/LogCatalog.h"
 #include "root/Reflection.h"
 #include "root/Root.h"
-#include "root/TraceTables.h"
+#include "base/TraceTables.h"
 
 namespace Korvel {
 

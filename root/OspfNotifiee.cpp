@@ -2,7 +2,7 @@
 #include "maxlsa/OspfMaxLsaSm.h"
 #include "maxlsa/OspfMaxLsaSmCreator.h"
 #include "root/Root.h"
-#include "root/Trace.h"
+#include "base/Trace.h"
 
 namespace Korvel {
 

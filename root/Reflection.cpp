@@ -1,4 +1,5 @@
 #include "root/Reflection.h"
+#include <exception>
 #include <type_traits>
 #include "config/OspfConfigSm.h"
 #include "maxlsa/OspfClearSm.h"
@@ -91,6 +92,30 @@ Zel::AttrInfo operation(Zel::AttributeId id) {
   });
 }
 
+template <class T>
+void argRefIs(Zel::Ptr<T>& slot, std::vector<Zel::OpArg> const& args, size_t i,
+              std::vector<std::string> const& params, char const* type) {
+  slot = argRef<T>(args, i, params, type);
+}
+
+// The state machine's inputs from the arguments by name. Of several wrong
+// arguments, the last is the one reported.
+OspfConfigSmInputs configSmInputs(std::vector<Zel::OpArg> const& args, std::vector<std::string> const& params) {
+  OspfConfigSmInputs in;
+  std::exception_ptr wrong;
+  size_t i = 0;
+  OspfConfigSmInputs::forEachInput([&](char const*, char const* type, auto member) {
+    try {
+      argRefIs(in.*member, args, i, params, type);
+    } catch (Zel::ParseError const&) {
+      wrong = std::current_exception();
+    }
+    ++i;
+  });
+  if (wrong) std::rethrow_exception(wrong);
+  return in;
+}
+
 Zel::Ptr<Zel::PtrInterface> noCreate(char const* type) {
   throw Zel::ParseError(std::string(type) + " is created by the plug-in only");
 }
@@ -173,27 +198,11 @@ Zel::TypeInfo const* rootTypeInfo() {
       root(e).clearSmDel();
       return std::string();
     }));
-    std::vector<std::string> smParams = {"status", "shutdown", "config", "ipStatus", "routingConfig",
-                                         "routingHwStatus", "routingVrfConfigDir", "ribReadyVrfConfigDir",
-                                         "ribReadyVrfStatusDir", "allKernelIntfDir", "allVrfStatusLocal",
-                                         "allVrfVumStatusLocal"};
+    std::vector<std::string> smParams;
+    OspfConfigSmInputs::forEachInput([&](char const* name, char const*, auto) { smParams.push_back(name); });
     ti->attrs.push_back(op("ospfConfigSmIs", 0, smParams,
                            [smParams](Zel::PtrInterface& e, std::vector<Zel::OpArg> const& a) {
-                             auto const& p = smParams;
-                             root(e).ospfConfigSmIs(
-                                 argRef<Routing::Ospf::Status>(a, 0, p, "Routing::Ospf::Status"),
-                                 argRef<Routing::Ospf::Shutdown>(a, 1, p, "Routing::Ospf::Shutdown"),
-                                 argRef<Routing::Ospf::Config const>(a, 2, p, "Routing::Ospf::Config"),
-                                 argRef<Ip::Status const>(a, 3, p, "Ip::Status"),
-                                 argRef<Routing::Config const>(a, 4, p, "Routing::Config"),
-                                 argRef<Routing::Hardware::Status const>(a, 5, p, "Routing::Hardware::Status"),
-                                 argRef<Routing::VrfConfigDir const>(a, 6, p, "Routing::VrfConfigDir"),
-                                 argRef<TriskReady::VrfConfigDir>(a, 7, p, "TriskReady::VrfConfigDir"),
-                                 argRef<Zel::Dir const>(a, 8, p, "Zel::Dir"),
-                                 argRef<Interface::IntfStatusIndexDir const>(a, 9, p, "Interface::IntfStatusIndexDir"),
-                                 argRef<Ip::AllVrfStatusLocal const>(a, 10, p, "Ip::AllVrfStatusLocal"),
-                                 argRef<Ip::AllVrfVumRelayStatusLocal const>(a, 11, p,
-                                                                             "Ip::AllVrfVumRelayStatusLocal"));
+                             root(e).ospfConfigSmIs(configSmInputs(a, smParams));
                              return std::string();
                            }));
     std::vector<std::string> trParams = {"status", "config", "allVrfVumStatusLocal"};

@@ -1,6 +1,7 @@
 // The library's root entity: the agent mounts the inputs on it and invokes
 // its three operations by name; it owns the four long-lived objects.
 #pragma once
+#include "config/OspfConfigSmInputs.h"
 #include "types/Entities.h"
 #include "zel/Zel.h"
 
@@ -69,17 +70,7 @@ class Root : public Zel::Entity {
   Zel::Ptr<OspfNotifiee> ospfNotifiee() const;
   Zel::Ptr<OspfClearSm> clearSm() const;
 
-  Zel::Ptr<OspfConfigSm> ospfConfigSmIs(
-      Zel::Ptr<Routing::Ospf::Status> const& status, Zel::Ptr<Routing::Ospf::Shutdown> const& shutdown,
-      Zel::Ptr<Routing::Ospf::Config const> const& config, Zel::Ptr<Ip::Status const> const& ipStatus,
-      Zel::Ptr<Routing::Config const> const& routingConfig,
-      Zel::Ptr<Routing::Hardware::Status const> const& routingHwStatus,
-      Zel::Ptr<Routing::VrfConfigDir const> const& routingVrfConfigDir,
-      Zel::Ptr<TriskReady::VrfConfigDir> const& ribReadyVrfConfigDir,
-      Zel::Ptr<Zel::Dir const> const& ribReadyVrfStatusDir,
-      Zel::Ptr<Interface::IntfStatusIndexDir const> const& allKernelIntfDir,
-      Zel::Ptr<Ip::AllVrfStatusLocal const> const& allVrfStatusLocal,
-      Zel::Ptr<Ip::AllVrfVumRelayStatusLocal const> const& allVrfVumStatusLocal);
+  Zel::Ptr<OspfConfigSm> ospfConfigSmIs(OspfConfigSmInputs const& inputs);
   Zel::Ptr<OspfMaxLsaSmCreator> ospfMaxLsaSmCreatorIs(
       Zel::Ptr<Routing::Ospf::Status> const& status, Zel::Ptr<Routing::Ospf::Config const> const& config,
       Zel::Ptr<Ip::AllVrfVumRelayStatusLocal const> const& allVrfVumStatusLocal);
@@ -93,17 +84,7 @@ class Root : public Zel::Entity {
   Zel::Ptr<OspfClearSm> clearSmDel();
 
   // Factories of the owned objects, each returning a new one.
-  Zel::Ptr<OspfConfigSm> newOspfConfigSm(
-      Zel::Ptr<Routing::Ospf::Status> const& status, Zel::Ptr<Routing::Ospf::Shutdown> const& shutdown,
-      Zel::Ptr<Routing::Ospf::Config const> const& config, Zel::Ptr<Ip::Status const> const& ipStatus,
-      Zel::Ptr<Routing::Config const> const& routingConfig,
-      Zel::Ptr<Routing::Hardware::Status const> const& routingHwStatus,
-      Zel::Ptr<Routing::VrfConfigDir const> const& routingVrfConfigDir,
-      Zel::Ptr<TriskReady::VrfConfigDir> const& ribReadyVrfConfigDir,
-      Zel::Ptr<Zel::Dir const> const& ribReadyVrfStatusDir,
-      Zel::Ptr<Interface::IntfStatusIndexDir const> const& allKernelIntfDir,
-      Zel::Ptr<Ip::AllVrfStatusLocal const> const& allVrfStatusLocal,
-      Zel::Ptr<Ip::AllVrfVumRelayStatusLocal const> const& allVrfVumStatusLocal);
+  Zel::Ptr<OspfConfigSm> newOspfConfigSm(OspfConfigSmInputs const& inputs);
   Zel::Ptr<OspfMaxLsaSmCreator> newOspfMaxLsaSmCreator(
       Zel::Ptr<Routing::Ospf::Status> const& status, Zel::Ptr<Routing::Ospf::Config const> const& config,
       Zel::Ptr<Ip::AllVrfVumRelayStatusLocal const> const& allVrfVumStatusLocal);

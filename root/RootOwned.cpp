@@ -38,19 +38,8 @@ Zel::Ptr<OspfMaxLsaSmCreator> Root::ospfMaxLsaSmCreator() const { return ospfMax
 Zel::Ptr<OspfNotifiee> Root::ospfNotifiee() const { return ospfNotifiee_; }
 Zel::Ptr<OspfClearSm> Root::clearSm() const { return clearSm_; }
 
-Zel::Ptr<OspfConfigSm> Root::newOspfConfigSm(
-    Zel::Ptr<Routing::Ospf::Status> const& status, Zel::Ptr<Routing::Ospf::Shutdown> const& shutdown,
-    Zel::Ptr<Routing::Ospf::Config const> const& config, Zel::Ptr<Ip::Status const> const& ipStatus,
-    Zel::Ptr<Routing::Config const> const& routingConfig,
-    Zel::Ptr<Routing::Hardware::Status const> const& routingHwStatus,
-    Zel::Ptr<Routing::VrfConfigDir const> const& routingVrfConfigDir,
-    Zel::Ptr<TriskReady::VrfConfigDir> const& ribReadyVrfConfigDir, Zel::Ptr<Zel::Dir const> const& ribReadyVrfStatusDir,
-    Zel::Ptr<Interface::IntfStatusIndexDir const> const& allKernelIntfDir,
-    Zel::Ptr<Ip::AllVrfStatusLocal const> const& allVrfStatusLocal,
-    Zel::Ptr<Ip::AllVrfVumRelayStatusLocal const> const& allVrfVumStatusLocal) {
-  return OspfConfigSm::OspfConfigSmIs(status, shutdown, config, ipStatus, routingConfig, routingHwStatus,
-                                      routingVrfConfigDir, ribReadyVrfConfigDir, ribReadyVrfStatusDir,
-                                      allKernelIntfDir, allVrfStatusLocal, allVrfVumStatusLocal);
+Zel::Ptr<OspfConfigSm> Root::newOspfConfigSm(OspfConfigSmInputs const& inputs) {
+  return OspfConfigSm::OspfConfigSmIs(inputs);
 }
 Zel::Ptr<OspfMaxLsaSmCreator> Root::newOspfMaxLsaSmCreator(
     Zel::Ptr<Routing::Ospf::Status> const& status, Zel::Ptr<Routing::Ospf::Config const> const& config,
@@ -64,30 +53,14 @@ Zel::Ptr<OspfClearSm> Root::newClearSm(Zel::Ptr<Zel::ActivityConfig> const& acti
   return OspfClearSm::OspfClearSmIs(activity, clearRequestNode, clearResponseNode);
 }
 
-Zel::Ptr<OspfConfigSm> Root::ospfConfigSmIs(
-    Zel::Ptr<Routing::Ospf::Status> const& status, Zel::Ptr<Routing::Ospf::Shutdown> const& shutdown,
-    Zel::Ptr<Routing::Ospf::Config const> const& config, Zel::Ptr<Ip::Status const> const& ipStatus,
-    Zel::Ptr<Routing::Config const> const& routingConfig,
-    Zel::Ptr<Routing::Hardware::Status const> const& routingHwStatus,
-    Zel::Ptr<Routing::VrfConfigDir const> const& routingVrfConfigDir,
-    Zel::Ptr<TriskReady::VrfConfigDir> const& ribReadyVrfConfigDir, Zel::Ptr<Zel::Dir const> const& ribReadyVrfStatusDir,
-    Zel::Ptr<Interface::IntfStatusIndexDir const> const& allKernelIntfDir,
-    Zel::Ptr<Ip::AllVrfStatusLocal const> const& allVrfStatusLocal,
-    Zel::Ptr<Ip::AllVrfVumRelayStatusLocal const> const& allVrfVumStatusLocal) {
+Zel::Ptr<OspfConfigSm> Root::ospfConfigSmIs(OspfConfigSmInputs const& inputs) {
   OspfConfigSm* held = ospfConfigSm_.ptr();
-  if (held && held->status() == status && held->shutdown() == shutdown && held->config() == config &&
-      held->ipStatus() == ipStatus && held->routingConfig() == routingConfig &&
-      held->routingHwStatus() == routingHwStatus && held->routingVrfConfigDir() == routingVrfConfigDir &&
-      held->ribReadyVrfConfigDir() == ribReadyVrfConfigDir && held->ribReadyVrfStatusDir() == ribReadyVrfStatusDir &&
-      held->allKernelIntfDir() == allKernelIntfDir && held->allVrfStatusLocal() == allVrfStatusLocal &&
-      held->allVrfVumStatusLocal() == allVrfVumStatusLocal) {
+  if (held && inputsOf(*held) == inputs) {
     changeCountInc();
     return ospfConfigSm_;
   }
   retire(ospfConfigSm_);
-  ospfConfigSm_ = newOspfConfigSm(status, shutdown, config, ipStatus, routingConfig, routingHwStatus,
-                                  routingVrfConfigDir, ribReadyVrfConfigDir, ribReadyVrfStatusDir, allKernelIntfDir,
-                                  allVrfStatusLocal, allVrfVumStatusLocal);
+  ospfConfigSm_ = newOspfConfigSm(inputs);
   Zel::Ptr<OspfConfigSm> made = ospfConfigSm_;
   changeCountInc();
   notifyAttribute(idOspfConfigSm);

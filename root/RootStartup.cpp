@@ -4,7 +4,7 @@
 #include "maxlsa/OspfClearSm.h"
 #include "maxlsa/OspfMaxLsaSmCreator.h"
 #include "root/Root.h"
-#include "root/Trace.h"
+#include "base/Trace.h"
 
 namespace Korvel {
 
@@ -26,9 +26,9 @@ void Root::handleInitialized() {
     }
   }
   Zel::Ptr<OspfConfigSm> sm =
-      ospfConfigSmIs(status_, shutdown_, config_, ipStatus_, routingConfig_, routingHwStatus_, routingVrfConfigDir_,
-                     ribReadyVrfConfigDir_, ribReadyVrfStatusDir_, allKernelIntfDir_, allVrfStatusLocal_,
-                     allVrfVumStatusLocal_);
+      ospfConfigSmIs({status_, shutdown_, config_, ipStatus_, routingConfig_, routingHwStatus_, routingVrfConfigDir_,
+                      ribReadyVrfConfigDir_, ribReadyVrfStatusDir_, allKernelIntfDir_, allVrfStatusLocal_,
+                      allVrfVumStatusLocal_});
   if (ldpConfigColl_) {
     KORVEL_TRACE(0, "void Korvel::Root::handleInitialized() set ospfConfigSm ldpConfigColl");
     sm->ldpConfigCollIs(ldpConfigColl_);

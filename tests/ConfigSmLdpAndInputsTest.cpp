@@ -125,8 +125,8 @@ TEST_F(ConfigSmLdpAndInputsTest, ReBindingTheIpStatusAddsTheNewInterfacesAndDrop
 
 TEST_F(ConfigSmLdpAndInputsTest, AnIpStatusGivenAfterConstructionIsMirroredAtOnce) {
   ipStatus->ipIntfStatusIs(Brelt::IntfId("Ethernet1"));
-  sm = OspfConfigSm::OspfConfigSmIs(status, shutdown, config, nullptr, routingConfig, hwStatus, routingVrfs, rrc, rsd,
-                                    kernel, vrfs, relays);
+  sm = OspfConfigSm::OspfConfigSmIs({status, shutdown, config, nullptr, routingConfig, hwStatus, routingVrfs, rrc, rsd,
+                                     kernel, vrfs, relays});
   EXPECT_EQ(sm->ipStatus(), nullptr);
   EXPECT_EQ(sm->ipIntfStatus(Brelt::IntfId("Ethernet1")), nullptr);
   sm->ipStatusIs(ipStatus);

@@ -67,8 +67,8 @@ class ConfigSmWorld : public ::testing::Test {
   }
 
   Zel::Ptr<OspfConfigSm> build() {
-    sm = OspfConfigSm::OspfConfigSmIs(status, shutdown, config, ipStatus, routingConfig, hwStatus, routingVrfs, rrc,
-                                      rsd, kernel, vrfs, relays);
+    sm = OspfConfigSm::OspfConfigSmIs({status, shutdown, config, ipStatus, routingConfig, hwStatus, routingVrfs, rrc,
+                                       rsd, kernel, vrfs, relays});
     return sm;
   }
 

@@ -78,8 +78,8 @@ TEST(InstanceSettingsTest, RowSendsItsValuesWithDefaultsAndCommitsOnce) {
   auto path = Rib::VumTagArray::VumTagArrayIs();
   path->doPushPath(0x800);
   path->doPushU32(0x801, 3);
-  Korvel::sendInstanceSetting(Korvel::instanceSetting(Korvel::kMaxMetricConfig), *cfg, path);
-  Korvel::sendInstanceSetting(Korvel::instanceSetting(Korvel::kLls), *cfg, path);
+  Korvel::sendSetting(Korvel::instanceSetting(Korvel::kMaxMetricConfig), *cfg, path);
+  Korvel::sendSetting(Korvel::instanceSetting(Korvel::kLls), *cfg, path);
   EXPECT_EQ(Rib::Engine::instance().lines(),
             (std::vector<std::string>{"exec MaxMetric [0x800 0x801=3] set 55=1/0 56=1/0 57=0/0 59=1/0 60=3/0 58=2/0",
                                       "commit", "exec Lls [0x800 0x801=3] set 38=false/true", "commit"}));

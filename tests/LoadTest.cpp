@@ -7,8 +7,8 @@
 #include <sstream>
 #include "RootWorld.h"
 #include "maxlsa/OspfClearSm.h"
-#include "root/LogCatalog.h"
-#include "root/TraceTables.h"
+#include "base/LogCatalog.h"
+#include "base/TraceTables.h"
 
 using korveltest::RootFixture;
 

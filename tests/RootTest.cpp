@@ -61,10 +61,10 @@ TEST_F(RootTest, RerunWithSameInputsKeepsBothStateMachines) {
   EXPECT_EQ(root->ospfConfigSm(), sm);
   EXPECT_EQ(root->ospfMaxLsaSmCreator(), tracker);
   EXPECT_EQ(count("Created Config and MaxLsa state machines"), 2);
-  EXPECT_EQ(root->ospfConfigSmIs(world.status, world.shutdown, world.config, world.ipStatus, world.routingConfig,
-                                 world.routingHwStatus, world.routingVrfConfigDir, world.ribReadyVrfConfigDir,
-                                 world.ribReadyVrfStatusDir, world.allKernelIntfDir, world.allVrfStatusLocal,
-                                 world.allVrfVumStatusLocal),
+  EXPECT_EQ(root->ospfConfigSmIs({world.status, world.shutdown, world.config, world.ipStatus, world.routingConfig,
+                                  world.routingHwStatus, world.routingVrfConfigDir, world.ribReadyVrfConfigDir,
+                                  world.ribReadyVrfStatusDir, world.allKernelIntfDir, world.allVrfStatusLocal,
+                                  world.allVrfVumStatusLocal}),
             sm);
   EXPECT_EQ(root->ospfMaxLsaSmCreatorIs(world.status, world.config, world.allVrfVumStatusLocal), tracker);
 }

@@ -7,7 +7,7 @@
 #include "rib/Engine.h"
 #include "root/OspfNotifiee.h"
 #include "root/Root.h"
-#include "root/Trace.h"
+#include "base/Trace.h"
 #include "types/Entities.h"
 
 namespace korveltest {

@@ -1,4 +1,6 @@
-// The operator log messages of the library, declared once at load.
+// The operator log messages of the library, declared once at load; they are
+// defined with the library's load order (root/Load.cpp), since the root's
+// teardown at unload may still log.
 #pragma once
 #include "zel/Log.h"
 

@@ -1,4 +1,4 @@
-#include "root/Trace.h"
+#include "base/Trace.h"
 
 namespace Korvel {
 
