@@ -48,6 +48,29 @@ OspfConfigSm::OspfConfigSm(
     Zel::Ptr<Ip::AllVrfStatusLocal const> const& allVrfStatusLocal,
     Zel::Ptr<Ip::AllVrfVumRelayStatusLocal const> const& allVrfVumStatusLocal)
     : routingVrfConfigDir_(routingVrfConfigDir) {
+  // An exception out of the construction destroys the members without the
+  // destructor, in reverse declaration order; reactors that reach back into
+  // the state machine during their own teardown (an instance reading the
+  // relay status) would then read members already gone. The teardown runs
+  // first, as the destructor runs it, so no member order matters.
+  try {
+    construct(status, shutdown, config, ipStatus, routingConfig, routingHwStatus, ribReadyVrfConfigDir,
+              ribReadyVrfStatusDir, allKernelIntfDir, allVrfStatusLocal, allVrfVumStatusLocal);
+  } catch (...) {
+    teardown();
+    throw;
+  }
+}
+
+void OspfConfigSm::construct(
+    Zel::Ptr<Routing::Ospf::Status> const& status, Zel::Ptr<Routing::Ospf::Shutdown> const& shutdown,
+    Zel::Ptr<Routing::Ospf::Config const> const& config, Zel::Ptr<Ip::Status const> const& ipStatus,
+    Zel::Ptr<Routing::Config const> const& routingConfig,
+    Zel::Ptr<Routing::Hardware::Status const> const& routingHwStatus,
+    Zel::Ptr<TriskReady::VrfConfigDir> const& ribReadyVrfConfigDir, Zel::Ptr<Zel::Dir const> const& ribReadyVrfStatusDir,
+    Zel::Ptr<Interface::IntfStatusIndexDir const> const& allKernelIntfDir,
+    Zel::Ptr<Ip::AllVrfStatusLocal const> const& allVrfStatusLocal,
+    Zel::Ptr<Ip::AllVrfVumRelayStatusLocal const> const& allVrfVumStatusLocal) {
   // 1. The input reactors, in declaration order; each only binds.
   if (status) newStatus(status);
   if (shutdown) newShutdown(shutdown);
@@ -119,7 +142,12 @@ void OspfConfigSm::zelDoZombieReactors(bool mark) {
   zelMarkedForDeletionIs(mark);
 }
 
-OspfConfigSm::~OspfConfigSm() {
+OspfConfigSm::~OspfConfigSm() { teardown(); }
+
+// Retired first, so that engine objects leave while every member is still
+// there; then no reactor keeps a way back into the state machine, whatever
+// outlives it or is destroyed after it.
+void OspfConfigSm::teardown() {
   zelDoZombieReactors(true);
   forEachReactor([](auto const& r) { r->ospfConfigSmIs(nullptr); });
 }

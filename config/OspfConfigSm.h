@@ -309,6 +309,16 @@ class OspfConfigSm : public Zel::PtrInterface {
                Zel::Ptr<Interface::IntfStatusIndexDir const> const& allKernelIntfDir,
                Zel::Ptr<Ip::AllVrfStatusLocal const> const& allVrfStatusLocal,
                Zel::Ptr<Ip::AllVrfVumRelayStatusLocal const> const& allVrfVumStatusLocal);
+  void construct(Zel::Ptr<Routing::Ospf::Status> const& status, Zel::Ptr<Routing::Ospf::Shutdown> const& shutdown,
+                 Zel::Ptr<Routing::Ospf::Config const> const& config, Zel::Ptr<Ip::Status const> const& ipStatus,
+                 Zel::Ptr<Routing::Config const> const& routingConfig,
+                 Zel::Ptr<Routing::Hardware::Status const> const& routingHwStatus,
+                 Zel::Ptr<TriskReady::VrfConfigDir> const& ribReadyVrfConfigDir,
+                 Zel::Ptr<Zel::Dir const> const& ribReadyVrfStatusDir,
+                 Zel::Ptr<Interface::IntfStatusIndexDir const> const& allKernelIntfDir,
+                 Zel::Ptr<Ip::AllVrfStatusLocal const> const& allVrfStatusLocal,
+                 Zel::Ptr<Ip::AllVrfVumRelayStatusLocal const> const& allVrfVumStatusLocal);
+  void teardown();
   // Visits every reactor the state machine holds, in the one order that
   // switching, retiring and teardown share.
   template <class F>
