@@ -1,4 +1,5 @@
 // Registration of the engine callbacks and the callbacks themselves.
+#include <memory>
 #include <vector>
 #include "rib/Vum.h"
 #include "root/OspfNotifiee.h"
@@ -15,11 +16,12 @@ char const* const kRuxTime = "int Korvel::ospf_vr_ruxtime_notifiee(vum_value_tag
 char const* const kRecordLsa = "void Korvel::korvel_notify_adjacency_max_lsa(u_int, U32)";
 char const* const kRecordRux = "void Korvel::korvel_notify_rux_times(u_int, U32, U32, bool)";
 
-// The engine keeps every record it was given for the life of the process;
-// the list keeps them reachable (they are never freed).
-std::vector<EngineNotifieeRecord*>& engineRecords() {
-  static auto* records = new std::vector<EngineNotifieeRecord*>();
-  return *records;
+// The engine keeps every record it was given, so a record lives as long as
+// the library: at unload the callbacks it names go, and the records with
+// them.
+std::vector<std::unique_ptr<EngineNotifieeRecord>>& engineRecords() {
+  static std::vector<std::unique_ptr<EngineNotifieeRecord>> records;
+  return records;
 }
 
 void unknownAttribute(char const* function, vum_value_tag_array_t const* values) {
@@ -50,8 +52,8 @@ void Root::handleOspfNotifiee() {
     return;
   }
   theOspfNotifiee_ = ospfNotifiee_.ptr();
-  auto* record = new EngineNotifieeRecord{};
-  engineRecords().push_back(record);
+  engineRecords().emplace_back(new EngineNotifieeRecord{});
+  EngineNotifieeRecord* record = engineRecords().back().get();
   record->word[2] = reinterpret_cast<void*>(&korvel_notify_adjacency_max_lsa);
   record->word[3] = reinterpret_cast<void*>(&korvel_notify_rux_times);
   nospf_register_notifiee(record);
