@@ -26,6 +26,20 @@ Zel::Ptr<OspfConfigSm> OspfConfigSm::OspfConfigSmIs(OspfConfigSmInputs const& in
 }
 
 OspfConfigSm::OspfConfigSm(OspfConfigSmInputs const& inputs) : routingVrfConfigDir_(inputs.routingVrfConfigDir) {
+  // An exception out of the construction destroys the members without the
+  // destructor, in reverse declaration order; reactors that reach back into
+  // the state machine during their own teardown (an instance reading the
+  // relay status) would then read members already gone. The teardown runs
+  // first, as the destructor runs it, so no member order matters.
+  try {
+    construct(inputs);
+  } catch (...) {
+    teardown();
+    throw;
+  }
+}
+
+void OspfConfigSm::construct(OspfConfigSmInputs const& inputs) {
   auto const& [status, shutdown, config, ipStatus, routingConfig, routingHwStatus, routingVrfConfigDir,
                ribReadyVrfConfigDir, ribReadyVrfStatusDir, allKernelIntfDir, allVrfStatusLocal,
                allVrfVumStatusLocal] = inputs;
@@ -100,7 +114,12 @@ void OspfConfigSm::zelDoZombieReactors(bool mark) {
   zelMarkedForDeletionIs(mark);
 }
 
-OspfConfigSm::~OspfConfigSm() {
+OspfConfigSm::~OspfConfigSm() { teardown(); }
+
+// Retired first, so that engine objects leave while every member is still
+// there; then no reactor keeps a way back into the state machine, whatever
+// outlives it or is destroyed after it.
+void OspfConfigSm::teardown() {
   zelDoZombieReactors(true);
   forEachReactor([](auto const& r) { r->ospfConfigSmIs(nullptr); });
 }

@@ -301,6 +301,8 @@ class OspfConfigSm : public Zel::PtrInterface {
 
  private:
   explicit OspfConfigSm(OspfConfigSmInputs const& inputs);
+  void construct(OspfConfigSmInputs const& inputs);
+  void teardown();
   // Visits every reactor the state machine holds, in the one order that
   // switching, retiring and teardown share.
   template <class F>

@@ -9,6 +9,21 @@ namespace {
 constexpr TriskReady::RouteType routeTypeOspf = 4;
 char const* const kTest = "bool Korvel::OspfConfigSm::isRibReadyInitialized(Zel::Name)";
 char const* const kAction = "void Korvel::OspfConfigSm::doSetOspfConfigRibReady(Zel::Name)";
+char const* const kConfigSweep = "void Korvel::OspfConfigSm::handleRibReadyVrfConfig()";
+char const* const kStatusSweep = "void Korvel::OspfConfigSm::handleRibReadyVrfStatus()";
+
+// One VRF of a sweep. A name the test refuses (longer than a VRF name may
+// be) must cost only that VRF: the sweeps run inside the state machine's
+// construction, where an escaping exception would leave the root without a
+// state machine and every other VRF unanswered.
+template <class F>
+void sweepOne(char const* function, char const* sweep, Zel::Name const& vrf, F const& f) {
+  try {
+    f();
+  } catch (std::exception const& e) {
+    KORVEL_TRACE_AS(function, 0, sweep << " skipping vrf " << vrf << ": " << e.what());
+  }
+}
 }  // namespace
 
 bool OspfConfigSm::isRibReadyInitialized(Zel::Name vrf) {
@@ -65,9 +80,12 @@ void OspfConfigSm::handleRibReadyVrfConfig(Zel::Name vrf) {
 }
 
 void OspfConfigSm::handleRibReadyVrfConfig() {
-  KORVEL_TRACE(8, "void Korvel::OspfConfigSm::handleRibReadyVrfConfig()");
+  KORVEL_TRACE(8, kConfigSweep);
   auto dir = ribReadyVrfConfigDir_->notifier();
-  for (auto it = dir->vrfConfigIteratorConst(); it; ++it) handleRibReadyVrfConfig(it.key());
+  for (auto it = dir->vrfConfigIteratorConst(); it; ++it) {
+    Zel::Name vrf = it.key();
+    sweepOne(__func__, kConfigSweep, vrf, [&] { handleRibReadyVrfConfig(vrf); });
+  }
 }
 
 void OspfConfigSm::handleRibReadyVrfStatus(Zel::Name vrf) {
@@ -76,9 +94,12 @@ void OspfConfigSm::handleRibReadyVrfStatus(Zel::Name vrf) {
 }
 
 void OspfConfigSm::handleRibReadyVrfStatus() {
-  KORVEL_TRACE(8, "void Korvel::OspfConfigSm::handleRibReadyVrfStatus()");
+  KORVEL_TRACE(8, kStatusSweep);
   auto dir = ribReadyVrfStatusDir_->notifier();
-  for (auto it = dir->entityRefIteratorConst(); it; ++it) handleRibReadyVrfStatus(it.name());
+  for (auto it = dir->entityRefIteratorConst(); it; ++it) {
+    Zel::Name vrf = it.name();
+    sweepOne(__func__, kStatusSweep, vrf, [&] { handleRibReadyVrfStatus(vrf); });
+  }
 }
 
 }  // namespace Korvel

@@ -8,8 +8,30 @@
 #include "Plugin.h"
 #include "Runner.h"
 #include "Types.h"
+#ifdef KORVEL_LEAK_CHECK
+#include <sanitizer/lsan_interface.h>
+#endif
 
 namespace {
+
+#ifdef KORVEL_LEAK_CHECK
+// The sanitizer build's end of a scenario child: the plug-in is unloaded,
+// which releases its root and everything the run built, and what is then
+// still allocated and unreachable is a leak. The run's sinks are gone, so
+// the teardown prints nothing.
+int leakCheck(std::string const& file, int rc) {
+  if (!Host::unloadPlugin()) {
+    std::fprintf(stdout, "%s: the plug-in could not be unloaded for the leak check\n", file.c_str());
+    rc = 2;
+  } else if (__lsan_do_recoverable_leak_check()) {
+    std::fprintf(stdout, "%s: the scenario run leaked memory (LeakSanitizer's report above)\n", file.c_str());
+    rc = 2;
+  }
+  std::fflush(stdout);
+  std::fflush(stderr);
+  return rc;
+}
+#endif
 
 int runInChild(std::string const& file, Host::Options const& opts, std::string const& plugin) {
   std::fflush(stdout);
@@ -28,6 +50,9 @@ int runInChild(std::string const& file, Host::Options const& opts, std::string c
     }
     std::fflush(stdout);
     std::fflush(stderr);
+#ifdef KORVEL_LEAK_CHECK
+    rc = leakCheck(file, rc);
+#endif
     // The plug-in's state is left as it stands: unloading it is not part
     // of the scenario, and its teardown would write to the journal.
     _exit(rc);

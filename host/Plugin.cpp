@@ -32,10 +32,38 @@ std::string checkPlugin(std::string const& path, std::string& absolute) {
   return "";
 }
 
+namespace {
+struct Loaded {
+  void* handle = nullptr;
+  std::string path;
+};
+Loaded& loaded() {
+  static Loaded l;
+  return l;
+}
+}  // namespace
+
 std::string loadPlugin(std::string const& absolute) {
-  if (dlopen(absolute.c_str(), RTLD_NOW | RTLD_GLOBAL)) return "";
+  if (void* h = dlopen(absolute.c_str(), RTLD_NOW | RTLD_GLOBAL)) {
+    loaded() = Loaded{h, absolute};
+    return "";
+  }
   char const* e = dlerror();
   return e ? e : "dlopen failed";
+}
+
+bool unloadPlugin() {
+  Loaded l = loaded();
+  loaded() = Loaded{};
+  if (!l.handle) return true;
+  if (dlclose(l.handle) != 0) return false;
+  // A library the loader keeps mapped (one marked not to be deleted) is
+  // still there: its teardown has not run.
+  if (void* still = dlopen(l.path.c_str(), RTLD_NOW | RTLD_NOLOAD)) {
+    dlclose(still);
+    return false;
+  }
+  return true;
 }
 
 std::set<std::string> registeredTypeNames() {

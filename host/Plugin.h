@@ -18,6 +18,10 @@ std::string checkPlugin(std::string const& path, std::string& absolute);
 // register its types. Returns "" on success, else dlerror's text.
 std::string loadPlugin(std::string const& absolute);
 
+// Closes the library loadPlugin opened, which runs its teardown (its root
+// included). False when it could not be closed or stays loaded.
+bool unloadPlugin();
+
 // Names of the types registered now.
 std::set<std::string> registeredTypeNames();
 

@@ -61,6 +61,13 @@ void settle(std::optional<Raised>& raised, int line) {
 
 int runScenarioFile(std::string const& file, Options const& opts, std::string const& plugin) {
   Context ctx(file, opts);
+  // The sinks write into this run's context; whatever the plug-in does once
+  // the run is over (its teardown, when the process releases it) must not
+  // reach them.
+  struct SinkRemoval {
+    Context& ctx;
+    ~SinkRemoval() { ctx.removeSinks(); }
+  } sinkRemoval{ctx};
   std::ifstream in(file);
   if (!in) {
     std::fprintf(stdout, "%s: cannot read the scenario: %s\n", file.c_str(), std::strerror(errno));

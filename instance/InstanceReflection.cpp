@@ -1,6 +1,7 @@
 // The instance reactor's type, so that the agent's tools can read its state
 // and run its handlers by name.
 #include "instance/InstanceConfig.h"
+#include <memory>
 #include "base/Trace.h"
 
 namespace Korvel {
@@ -88,8 +89,9 @@ Zel::TypeInfo* makeType() {
 }  // namespace
 
 Zel::TypeInfo const* instanceConfigTypeInfo() {
-  static Zel::TypeInfo const* t = makeType();
-  return t;
+  // Owned here, so that unloading the library releases it.
+  static std::unique_ptr<Zel::TypeInfo const> const t(makeType());
+  return t.get();
 }
 
 Zel::TypeInfo const* Instance::fwkType() const { return instanceConfigTypeInfo(); }

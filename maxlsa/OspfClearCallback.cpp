@@ -1,6 +1,7 @@
 // The engine's answers to clear requests, written as clear responses.
 #include "maxlsa/OspfClearSm.h"
 #include "base/RootAccess.h"
+#include "base/EngineWord.h"
 #include "base/Trace.h"
 
 namespace Korvel {
@@ -37,7 +38,8 @@ int ospfClearCallback(void*, U16 handle, vum_value_tag_array_t*, vum_value_tag_a
       KORVEL_TRACE(0, kSignature << " count without a value, handle " << handle);
       continue;
     }
-    U32 count = *static_cast<U32 const*>(entry.value);
+    U32 count = 0;
+    if (!engineWord(entry, __func__, kSignature, count)) continue;
     KORVEL_TRACE(8, kSignature << " clearing " << count);
     response = Routing::Ospf::ClearResponse{true, count};
   }

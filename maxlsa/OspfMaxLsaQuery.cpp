@@ -5,6 +5,7 @@
 #include "maxlsa/OspfMaxLsaSm.h"
 #include "maxlsa/OspfMaxLsaSmCreator.h"
 #include "base/RootAccess.h"
+#include "base/EngineWord.h"
 #include "base/Trace.h"
 
 namespace Korvel {
@@ -66,9 +67,10 @@ void OspfMaxLsaSm::handleMaxLsa() {
                                   << " refused: " << rc);
 }
 
-// A count applies to the instance of the last tag-1 entry before it (0
-// before any). An answer that outlived its instance's state machine or
-// status entry is dropped.
+// A count applies to the instance of the last tag-1 entry before it; one
+// before any instance names none and is dropped, as is an answer without a
+// count. An answer that outlived its instance's state machine or status
+// entry is dropped.
 int ospf_get_num_lsa_cb(void*, U16 handle, vum_value_tag_array_t* path, vum_value_tag_array_t* values, int,
                         int last) {
   KORVEL_TRACE(8, kAnswer << " with handle " << handle);
@@ -82,6 +84,7 @@ int ospf_get_num_lsa_cb(void*, U16 handle, vum_value_tag_array_t* path, vum_valu
   }
   if (values->count == 0) return 0;
   U32 instance = 0;
+  bool hasInstance = false, hasCount = false;
   for (U32 i = 0; i < values->count; ++i) {
     vum_value_tag_t const& e = values->entries[i];
     bool const known = e.tag == valueTagInstance || e.tag == valueTagNumLsa || e.tag == valueTagMaxLsa;
@@ -90,16 +93,19 @@ int ospf_get_num_lsa_cb(void*, U16 handle, vum_value_tag_array_t* path, vum_valu
                                                << "value=" << vumValueTagArrayText(values) << " ");
       continue;
     }
-    if (!e.value) {
-      KORVEL_TRACE(0, kAnswer << " no value for tag " << e.tag << ", entry skipped");
-      continue;
-    }
-    U32 const v = *static_cast<U32 const*>(e.value);
+    U32 v = 0;
+    if (!engineWord(e, __func__, kAnswer, v)) continue;
     if (e.tag == valueTagInstance) {
       instance = v;
+      hasInstance = true;
       KORVEL_TRACE(8, "ospf_get_num_lsa_cb: instance: " << v);
     } else if (e.tag == valueTagNumLsa) {
       KORVEL_TRACE(8, "ospf_get_num_lsa_cb: nlsas: " << v);
+      hasCount = true;
+      if (!hasInstance) {
+        KORVEL_TRACE(0, kAnswer << " count " << v << " before any instance, handle " << handle << ", count dropped");
+        continue;
+      }
       Zel::Ptr<OspfMaxLsaSmCreator> tracker = rootOspfMaxLsaSmCreator();
       Zel::Ptr<OspfMaxLsaSm> sm = tracker ? tracker->maxLsaSm(instance) : nullptr;
       OspfMaxLsaSm::InstanceStatusPtr entry = sm ? sm->instanceStatus() : nullptr;
@@ -108,6 +114,7 @@ int ospf_get_num_lsa_cb(void*, U16 handle, vum_value_tag_array_t* path, vum_valu
       KORVEL_TRACE(8, "ospf_get_num_lsa_cb: maxlsas: " << v);
     }
   }
+  if (!hasCount) KORVEL_TRACE(0, kAnswer << " no count, handle " << handle << ", answer dropped");
   return 0;
 }
 

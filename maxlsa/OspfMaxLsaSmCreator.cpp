@@ -119,8 +119,19 @@ void OspfMaxLsaSmCreator::mirrorConfigIs(Zel::Ptr<Routing::Ospf::InstanceConfig 
   if (!c) nullParameter("mirrorConfig");
   Zel::Ptr<ZelMirrorConfig> r = mirrorConfig_.at(c->instance());
   if (r && r->notifier() == c) return;
+  if (r && r->notifier() && r->notifier()->vrfName() != c->vrfName()) {
+    // The instance moved to another VRF: it leaves the old one entirely and
+    // arrives in the new one, as the configuration state machine moves it.
+    mirrorConfigDel(c->instance());
+    mirrorConfigIs(c);
+    return;
+  }
   if (r) {
+    // A replacement entity in the same VRF: the registry follows it, and an
+    // engine-ready instance's state machine with it.
     r->NotifieeConst::notifierIs(c);
+    vrfNameToInstanceIs(c);
+    if (vreEngineReady(c->instance())) vreEngineReadyIs(c);
   } else {
     r = new ZelMirrorConfig(c, this);
     r->hasNotificationActiveIs(notificationActive_);
@@ -145,6 +156,10 @@ void OspfMaxLsaSmCreator::instanceConfigIs(Zel::Ptr<Routing::Ospf::InstanceConfi
   if (r && r->notifier() == c) return;
   if (r) {
     r->NotifieeConst::notifierIs(c);
+    // The state machine keeps its status entry, and with it a hold-down in
+    // force; re-pointed, it asks the count again and decides with the new
+    // entity's limits.
+    if (Zel::Ptr<OspfMaxLsaSm> sm = maxLsaSm_.at(c->instance())) sm->instanceConfigIs(c);
   } else {
     r = new ZelInstanceConfig(c, this);
     r->hasNotificationActiveIs(notificationActive_);

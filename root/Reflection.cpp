@@ -1,5 +1,6 @@
 #include "root/Reflection.h"
 #include <exception>
+#include <memory>
 #include <type_traits>
 #include "config/OspfConfigSm.h"
 #include "maxlsa/OspfClearSm.h"
@@ -120,9 +121,18 @@ Zel::Ptr<Zel::PtrInterface> noCreate(char const* type) {
   throw Zel::ParseError(std::string(type) + " is created by the plug-in only");
 }
 
+// Every description of this file lives as long as the library. The store
+// is built during the first registration at load, so it is released at
+// unload only after the registry has forgotten the descriptions.
+Zel::TypeInfo* newTypeInfo() {
+  static std::vector<std::unique_ptr<Zel::TypeInfo>> store;
+  store.emplace_back(new Zel::TypeInfo());
+  return store.back().get();
+}
+
 // The description of an object that only the plug-in creates.
 Zel::TypeInfo* internalType(char const* name) {
-  auto* ti = new Zel::TypeInfo();
+  auto* ti = newTypeInfo();
   ti->name = name;
   ti->pluginType = true;
   ti->create = [name](std::string const&, std::string const&) { return noCreate(name); };
@@ -133,7 +143,7 @@ Zel::TypeInfo* internalType(char const* name) {
 
 Zel::TypeInfo const* rootTypeInfo() {
   static Zel::TypeInfo const* info = [] {
-    auto* ti = new Zel::TypeInfo();
+    auto* ti = newTypeInfo();
     ti->name = "Korvel::Root";
     ti->pluginType = true;
     ti->create = [](std::string const& name, std::string const& key) -> Zel::Ptr<Zel::PtrInterface> {

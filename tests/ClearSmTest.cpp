@@ -152,6 +152,20 @@ TEST_F(ClearSmTest, AnswerWritesTheLastCountUnderTheRequestKey) {
                                       }));
 }
 
+// A count is a 32-bit word: one sent as a string is skipped with a level-0
+// trace, and the words around it still count.
+TEST_F(ClearSmTest, AnswerCountsOfAnotherKindAreSkipped) {
+  req->clearRequestIs(Zel::String8("a"), request(1, 0));
+  req->clearRequestIs(Zel::String8("b"), request(1, 1));
+  ASSERT_TRUE(answer(1, {{1, "5"}, {1, "\"a string that reads as two billion\""}}));
+  ASSERT_TRUE(answer(2, {{1, "\"x\""}}));
+  EXPECT_EQ(resp->clearResponse(Zel::String8("a")), (ClearResponse{true, 5}));
+  EXPECT_EQ(resp->clearResponse(Zel::String8("b")), (ClearResponse{false, 0}));
+  std::string const notWord = " value of tag 1 is not a 32-bit word, entry skipped";
+  EXPECT_EQ(withPrefix(0, kCallback),
+            (std::vector<std::string>{std::string(kCallback) + notWord, std::string(kCallback) + notWord}));
+}
+
 // A request changed under its key goes out again with a new handle, and the
 // later answer overwrites the response.
 TEST_F(ClearSmTest, ChangedRequestIsSentAgain) {

@@ -151,5 +151,51 @@ TEST_F(ConfigSmConstructionTest, AStatusEntryReplacedByAnotherTypeLeavesTheMirro
                      "for vrf red"));
 }
 
+// A readiness name longer than a VRF name may be: the readiness test refuses
+// it with its range exception, in both start-up sweeps. Only that VRF is
+// skipped; the VRF evaluated after it is answered and the instances stay.
+TEST_F(ConfigSmConstructionTest, AnOverLongReadinessNameCostsOnlyItsOwnVrfAtConstruction) {
+  std::string const longName(101, 'a');  // sorts before "blue"
+  instance(2, "red")->areaConfigIs(Brelt::IpAddr("0.0.0.2"));
+  relay("red", true);
+  readyConfig(longName);
+  readyStatus(longName);
+  readyConfig("blue");
+  readyStatus("blue");
+  ASSERT_NO_THROW(build());
+  EXPECT_TRUE(sm->initialized());
+  for (char const* sweep : {"void Korvel::OspfConfigSm::handleRibReadyVrfConfig()",
+                            "void Korvel::OspfConfigSm::handleRibReadyVrfStatus()"}) {
+    std::string text = sweep + (" skipping vrf " + longName + ": VrfName::bytes > 100 not allowed");
+    EXPECT_TRUE(traced(text, 0)) << sweep;
+    EXPECT_EQ(traceCount(text), 1) << sweep;
+  }
+  EXPECT_EQ(traceCount("void Korvel::OspfConfigSm::doSetOspfConfigRibReady(Zel::Name) Instance not found for vrf blue"),
+            2);
+  EXPECT_FALSE(record("blue")->configured());
+  EXPECT_EQ(takeOps(), (std::vector<std::string>{created(2, "red"), deleted(2, "red"), created(2, "red")}));
+  EXPECT_EQ(sm->instanceConfigKeys(), (std::vector<U32>{2}));
+}
+
+// Whatever makes the construction fail late (here a fault injected at its
+// last step), the reactors built so far leave as at a release: retired while
+// every member of the state machine is still there. The red instance's area
+// reads the relay status on its way out, a member declared after the
+// instances and so destroyed before them.
+TEST_F(ConfigSmConstructionTest, AConstructionThatFailsLateTearsDownLikeARelease) {
+  instance(2, "red")->areaConfigIs(Brelt::IpAddr("0.0.0.2"));
+  relay("red", true);
+  int fault = Zel::traceSinkAdd([](Zel::TraceRecord const& r) {
+    if (r.text == "void Korvel::OspfConfigSm::handleInitialized()") throw std::runtime_error("injected");
+  });
+  EXPECT_THROW(build(), std::runtime_error);
+  Zel::traceSinkDel(fault);
+  EXPECT_EQ(sm, nullptr);
+  EXPECT_EQ(takeOps(),
+            (std::vector<std::string>{created(2, "red"), deleted(2, "red"), created(2, "red"), deleted(2, "red")}));
+  EXPECT_TRUE(traced("void Korvel::OspfConfigSm::ZelInstanceConfig::ZelAreaConfig::handleDel() for instance 2 area "
+                     "0.0.0.2"));
+}
+
 }  // namespace
 }  // namespace korveltest

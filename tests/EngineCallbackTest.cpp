@@ -1,5 +1,6 @@
 // Engine callbacks: registration, graceful-restart times, LSA counts, and
 // reports that arrive with nothing to deliver them to.
+#include <memory>
 #include "RootWorld.h"
 #include "maxlsa/OspfMaxLsaSmCreator.h"
 
@@ -100,18 +101,90 @@ TEST_F(EngineCallbackTest, RecordsOfAReportNameItsCallback) {
     U32 message;
     Values values;
     char const* function;
+    size_t level0;
   };
+  // The unknown tag and the entry without a value; the LSA count report then
+  // lacks its count and is dropped.
   std::vector<Case> cases = {
-      {51, {{1, "3"}, {5, "9"}, {71, "null"}}, "ospf_vr_ruxtime_notifiee"},
-      {50, {{1, "3"}, {5, "9"}, {17, "null"}}, "ospf_vr_numlsa_notifiee"},
+      {51, {{1, "3"}, {5, "9"}, {71, "null"}}, "ospf_vr_ruxtime_notifiee", 2},
+      {50, {{1, "3"}, {5, "9"}, {17, "null"}}, "ospf_vr_numlsa_notifiee", 3},
   };
   for (auto const& c : cases) {
     SCOPED_TRACE(c.function);
     traces.clear();
     message(c.message, c.values);
-    ASSERT_EQ(texts(0).size(), 2u);  // the unknown tag and the entry without a value
+    ASSERT_EQ(texts(0).size(), c.level0);
     for (auto const& r : traces) EXPECT_EQ(r.function, c.function) << r.text;
   }
+}
+
+// Every value these reports carry is a 32-bit word. A value of another kind
+// is skipped with a level-0 trace, never read as a word; a report that then
+// lacks its instance, or an LSA count report that lacks its count, is
+// dropped with a level-0 trace. Instance 1 has a status entry (count 40) and
+// a max-LSA state machine; instance 3 a status entry for the times.
+TEST_F(EngineCallbackTest, ReportValuesAreReadByTheirKind) {
+  std::string const notWord = " is not a 32-bit word, entry skipped";
+  struct Case {
+    char const* what;
+    U32 message;
+    Values values;
+    std::vector<std::string> level0;
+    U32 count1;   // numLsa of instance 1 afterwards
+    U32 mono3, grace3;  // graceful-restart times of instance 3 afterwards
+  };
+  std::vector<Case> cases = {
+      {"count as a short string", 50, {{1, "1"}, {17, "\"x\""}},
+       {std::string(kNum) + " value of tag 17" + notWord, std::string(kNum) + " no count, report dropped for 1"}, 40, 0, 0},
+      {"count as a long string", 50, {{1, "1"}, {17, "\"a string that reads as two billion\""}},
+       {std::string(kNum) + " value of tag 17" + notWord, std::string(kNum) + " no count, report dropped for 1"}, 40, 0, 0},
+      {"instance as a string", 50, {{1, "\"1\""}, {17, "7"}},
+       {std::string(kNum) + " value of tag 1" + notWord, std::string(kNum) + " no instance, report dropped"}, 40, 0, 0},
+      {"no instance", 50, {{17, "7"}}, {std::string(kNum) + " no instance, report dropped"}, 40, 0, 0},
+      {"no count", 50, {{1, "1"}, {19, "99"}}, {std::string(kNum) + " no count, report dropped for 1"}, 40, 0, 0},
+      {"a later word wins over a string", 50, {{1, "1"}, {17, "\"x\""}, {17, "41"}},
+       {std::string(kNum) + " value of tag 17" + notWord}, 41, 0, 0},
+      {"times without instance", 51, {{71, "100"}, {72, "200"}}, {std::string(kRux) + " no instance, report dropped"},
+       40, 0, 0},
+      {"time as a string", 51, {{1, "3"}, {71, "\"100\""}, {72, "200"}},
+       {std::string(kRux) + " value of tag 71" + notWord}, 40, 0, 200},
+      {"instance as a string, times", 51, {{1, "\"3\""}, {71, "100"}},
+       {std::string(kRux) + " value of tag 1" + notWord, std::string(kRux) + " no instance, report dropped"}, 40, 0, 0},
+  };
+  for (auto const& c : cases) {
+    SCOPED_TRACE(c.what);
+    world.status->instanceStatusDel(0);
+    world.status->instanceStatusIs(1)->numLsaIs(40);
+    world.status->instanceStatusDel(3);
+    auto st = world.status->instanceStatusIs(3);
+    traces.clear();
+    EXPECT_TRUE(message(c.message, c.values));
+    EXPECT_EQ(texts(0), c.level0);
+    EXPECT_EQ(world.status->instanceStatus(1)->numLsa(), c.count1);
+    EXPECT_EQ(st->ruxMonoTime(), c.mono3);
+    EXPECT_EQ(st->ruxGraceTime(), c.grace3);
+    EXPECT_FALSE(world.status->instanceStatus(0));
+  }
+}
+
+// A kind the engine interface does not know is neither read nor printed as
+// a word: its value may be shorter than one.
+TEST_F(EngineCallbackTest, AValueOfAnUnknownKindIsNotRead) {
+  std::unique_ptr<char[]> one(new char[1]{'x'});
+  U32 instance = 1;
+  std::vector<unsigned char> buf(sizeof(vum_value_tag_array_t) + 3 * sizeof(vum_value_tag_t));
+  auto* list = reinterpret_cast<vum_value_tag_array_t*>(buf.data());
+  list->count = 3;
+  list->entries[0] = vum_value_tag_t{1, vumValueKindWord, &instance};
+  list->entries[1] = vum_value_tag_t{17, 7, one.get()};
+  list->entries[2] = vum_value_tag_t{5, 7, one.get()};
+  world.status->instanceStatusIs(1)->numLsaIs(40);
+  traces.clear();
+  EXPECT_EQ(Korvel::ospf_vr_numlsa_notifiee(list), 0);
+  EXPECT_EQ(texts(0), (std::vector<std::string>{std::string(kNum) + " value of tag 17 is not a 32-bit word, entry skipped",
+                                                "unknown attribute for value={1=1 17=kind(7) 5=kind(7)} ",
+                                                std::string(kNum) + " no count, report dropped for 1"}));
+  EXPECT_EQ(world.status->instanceStatus(1)->numLsa(), 40u);
 }
 
 TEST_F(EngineCallbackTest, GracefulRestartReportTracesEachValue) {

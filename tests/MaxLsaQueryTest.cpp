@@ -110,13 +110,14 @@ TEST_F(MaxLsaQueryTest, AnswerEntriesApplyToTheInstanceBeforeThem) {
   red2->maxLsaIs(300);
   blue3->maxLsaIs(300);
   traces.clear();
-  // A count before any instance goes to instance 0, which has no state
-  // machine; unknown tags are traced and skipped.
+  // A count before any instance names none and is dropped; unknown tags are
+  // traced and skipped.
   ASSERT_TRUE(answer(1, {{17, "5"}, {1, "2"}, {5, "9"}, {17, "7"}, {1, "3"}, {17, "8"}}));
   EXPECT_EQ(entry(2)->numLsa(), 7u);
   EXPECT_EQ(entry(3)->numLsa(), 8u);
   EXPECT_FALSE(entry(0));
-  EXPECT_EQ(texts(0), Lines{"unknown attribute for path={1=7} value={17=5 1=2 5=9 17=7 1=3 17=8} "});
+  EXPECT_EQ(texts(0), (Lines{std::string(kAnswer) + " count 5 before any instance, handle 1, count dropped",
+                             "unknown attribute for path={1=7} value={17=5 1=2 5=9 17=7 1=3 17=8} "}));
 }
 
 TEST_F(MaxLsaQueryTest, AnswersWithoutAnythingToWriteAreDropped) {
@@ -146,16 +147,38 @@ TEST_F(MaxLsaQueryTest, AnswersWithoutAnythingToWriteAreDropped) {
   EXPECT_FALSE(entry(2));
 }
 
-// A missing tag of a pushed message leaves its value 0.
-TEST_F(MaxLsaQueryTest, PushedMessageWithoutATagReportsZero) {
+// A pushed message without its instance or its count reports nothing: no
+// status entry for instance 0, and no count of 0 that would end a hold-down.
+TEST_F(MaxLsaQueryTest, PushedMessageWithoutInstanceOrCountIsDropped) {
   instance(1);
   start();
   report(1, 40);
   ASSERT_TRUE(Rib::Engine::instance().message(50, {{1, "1"}}));
-  EXPECT_EQ(entry(1)->numLsa(), 0u);
+  EXPECT_EQ(entry(1)->numLsa(), 40u);
   ASSERT_TRUE(Rib::Engine::instance().message(50, {{17, "12"}}));
-  ASSERT_TRUE(entry(0));
-  EXPECT_EQ(entry(0)->numLsa(), 12u);
+  EXPECT_FALSE(entry(0));
+  EXPECT_EQ(entry(1)->numLsa(), 40u);
+}
+
+// Answers read each value by its kind: a string where a word belongs is
+// skipped, and a count that is then left without its instance is dropped.
+TEST_F(MaxLsaQueryTest, AnswerValuesOfAnotherKindAreSkipped) {
+  startRelayed();
+  red2->maxLsaIs(300);
+  entry(2)->numLsaIs(11);
+  traces.clear();
+  ASSERT_TRUE(answer(1, {{1, "2"}, {17, "\"a string that reads as two billion\""}, {19, "\"x\""}}));
+  EXPECT_EQ(entry(2)->numLsa(), 11u);
+  red2->maxLsaIs(400);
+  ASSERT_TRUE(answer(2, {{1, "\"2\""}, {17, "99"}}));
+  EXPECT_EQ(entry(2)->numLsa(), 11u);
+  EXPECT_FALSE(entry(0));
+  std::string const notWord = " is not a 32-bit word, entry skipped";
+  EXPECT_EQ(texts(0), (Lines{std::string(kAnswer) + " value of tag 17" + notWord,
+                             std::string(kAnswer) + " value of tag 19" + notWord,
+                             std::string(kAnswer) + " no count, handle 1, answer dropped",
+                             std::string(kAnswer) + " value of tag 1" + notWord,
+                             std::string(kAnswer) + " count 99 before any instance, handle 2, count dropped"}));
 }
 
 }  // namespace

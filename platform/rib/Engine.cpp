@@ -193,7 +193,7 @@ PlainList::PlainList(std::vector<std::pair<U32, std::string>> const& values) {
     if (t == "null") { e.value = nullptr; continue; }
     if (!t.empty() && t.front() == '"') {
       strings_.emplace_back(new std::string(Zel::unquoted(t)));
-      e.reserved = 1;
+      e.reserved = vumValueKindString;
       e.value = const_cast<char*>(strings_.back()->c_str());
       continue;
     }

@@ -14,8 +14,8 @@ std::string hexTag(U32 tag) {
 }
 }  // namespace
 
-// The reserved word of a plain entry says how the engine laid out the value:
-// 0 a 32-bit word, 1 a NUL-terminated string. The plug-in ignores it.
+// The reserved word of a plain entry says how the engine laid out the value;
+// a kind this text does not know is named, not read.
 std::string vumValueTagArrayText(vum_value_tag_array_t const* a) {
   if (!a) return "{}";
   std::string out = "{";
@@ -24,8 +24,9 @@ std::string vumValueTagArrayText(vum_value_tag_array_t const* a) {
     if (i) out += " ";
     out += std::to_string(e.tag) + "=";
     if (!e.value) out += "null";
-    else if (e.reserved == 1) out += Zel::quoted(static_cast<char const*>(e.value));
-    else out += std::to_string(*static_cast<U32 const*>(e.value));
+    else if (e.reserved == vumValueKindString) out += Zel::quoted(static_cast<char const*>(e.value));
+    else if (e.reserved == vumValueKindWord) out += std::to_string(*static_cast<U32 const*>(e.value));
+    else out += "kind(" + std::to_string(e.reserved) + ")";
   }
   return out + "}";
 }
@@ -119,7 +120,7 @@ vum_value_tag_array_t* VumValueTagArray::plain() {
     e.tag = v.tag;
     if (v.kind == VumValue::StringV) {
       plainStrings_.emplace_back(new std::string(v.str));
-      e.reserved = 1;
+      e.reserved = vumValueKindString;
       e.value = const_cast<char*>(plainStrings_.back()->c_str());
       continue;
     }

@@ -9,13 +9,17 @@
 #include "zel/Ptr.h"
 
 // The engine's plain form of a value list: a count, then per entry a tag, a
-// word the plug-in ignores and a pointer to the value. The pointer field is
-// pointer-sized so that the form works on 64-bit builds.
+// word that gives the kind of the value, and a pointer to the value. The
+// pointer field is pointer-sized so that the form works on 64-bit builds.
 struct vum_value_tag_t {
   U32 tag;
   U32 reserved;
   void* value;
 };
+// Kinds of a plain entry's value, in its `reserved` word: a 32-bit word, or a
+// NUL-terminated string. A reader must not take a value of one kind for
+// another: a short string read as a word is read past its end.
+enum : U32 { vumValueKindWord = 0, vumValueKindString = 1 };
 struct vum_value_tag_array_t {
   U32 count;
   vum_value_tag_t entries[1];  // count entries follow
