@@ -24,26 +24,44 @@ static std::string opNameText(std::string const& n) {
 
 Engine::Pending Engine::snapshot(VumOp const& op) const {
   Pending p;
-  std::string name = op.name().stringValue();
   if (op.path()) p.path = op.path()->elements();
-  p.name = name;
   p.deletion = op.deletion();
+  auto word = [&](U32 tag, Value::Kind k, U32 w) {
+    Value x;
+    x.kind = k;
+    x.word = w;
+    p.values.emplace_back(tag, std::move(x));
+  };
   auto add = [&](VumValue const& v) {
-    bool secret = isSecret(name, v.tag);
     switch (v.kind) {
-      case VumValue::ResetV: p.resets.push_back(v.tag); p.values.emplace_back(v.tag, ""); break;
+      case VumValue::ResetV: word(v.tag, Value::Reset, 0); break;
+      case VumValue::U32V: word(v.tag, Value::Word, v.u32); break;
+      case VumValue::FlagV: word(v.tag, Value::Flag, v.u32); break;
+      case VumValue::IpV: word(v.tag, Value::Ip, v.ip.value()); break;
       case VumValue::PrefixV:
       case VumValue::PrefixLenV:
-        p.values.emplace_back(v.tag, v.prefix.address().stringValue());
-        p.values.emplace_back(v.tag2, std::to_string(v.prefix.len()));
+        word(v.tag, Value::Ip, v.prefix.address().value());
+        word(v.tag2, Value::Word, v.prefix.len());
         break;
       case VumValue::PrefixMaskV:
-        p.values.emplace_back(v.tag, v.prefix.address().stringValue());
-        p.values.emplace_back(v.tag2, v.prefix.mask().stringValue());
+        word(v.tag, Value::Ip, v.prefix.address().value());
+        word(v.tag2, Value::Ip, v.prefix.mask().value());
         break;
-      default: {
-        std::string t = v.text(secret);
-        p.values.emplace_back(v.tag, t.substr(t.find('=') + 1));
+      case VumValue::StringV: {
+        Value x;
+        x.kind = Value::Str;
+        x.secret = isSecret(op.name().stringValue(), v.tag);
+        x.str = v.str;
+        p.values.emplace_back(v.tag, std::move(x));
+        break;
+      }
+      case VumValue::ScalarV: {
+        Value x;
+        x.kind = Value::Text;
+        std::string t = v.text();
+        x.str = t.substr(t.find('=') + 1);
+        p.values.emplace_back(v.tag, std::move(x));
+        break;
       }
     }
   };
@@ -53,72 +71,103 @@ Engine::Pending Engine::snapshot(VumOp const& op) const {
   return p;
 }
 
+std::string Engine::Value::text(bool revealSecrets) const {
+  switch (kind) {
+    case Word: return std::to_string(word);
+    case Flag: return word ? "true" : "false";
+    case Ip: return Brelt::IpAddr(word).stringValue();
+    case Str: return secret && !revealSecrets ? std::string("\"***\"") : Zel::quoted(str);
+    case Text: return str;
+    case Reset: break;
+  }
+  return "";
+}
+
 void Engine::execute(VumOp const& op) {
-  std::string name = op.name().stringValue();
-  std::string line = "exec " + opNameText(name) + " " + (op.path() ? op.path()->text() : "[]");
-  if (!op.sets().empty()) {
-    line += " set";
-    for (auto const& s : op.sets()) {
-      bool secret = isSecret(name, s.value.tag);
-      std::string v = s.value.text(secret), d = s.dflt.text(secret);
-      line += " " + v + "/" + d.substr(d.find('=') + 1);
+  if (journalWanted()) {
+    std::string name = op.name().stringValue();
+    std::string line = "exec " + opNameText(name) + " " + (op.path() ? op.path()->text() : "[]");
+    if (!op.sets().empty()) {
+      line += " set";
+      for (auto const& s : op.sets()) {
+        bool secret = isSecret(name, s.value.tag);
+        std::string v = s.value.text(secret), d = s.dflt.text(secret);
+        line += " " + v + "/" + d.substr(d.find('=') + 1);
+      }
     }
+    if (op.value() && !op.value()->values().empty()) {
+      line += " list";
+      for (auto const& v : op.value()->values()) line += " " + v.text(isSecret(name, v.tag));
+    }
+    if (op.deletion()) line += " delete";
+    journal(line);
   }
-  if (op.value() && !op.value()->values().empty()) {
-    line += " list";
-    for (auto const& v : op.value()->values()) line += " " + v.text(isSecret(name, v.tag));
-  }
-  if (op.deletion()) line += " delete";
-  journal(line);
   pending_.push_back(snapshot(op));
 }
 
-static std::string pathText(std::vector<VumPathElem> const& p) {
-  std::string out = "[";
-  for (size_t i = 0; i < p.size(); ++i) out += (i ? " " : "") + p[i].text();
-  return out + "]";
+bool Engine::PathLess::operator()(std::vector<VumPathElem> const& a, std::vector<VumPathElem> const& b) const {
+  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end());
 }
 
-void Engine::apply(Pending const& p) {
-  std::string key = pathText(p.path);
+// Every path that starts with the deleted one sorts right after it, so the
+// subtree goes as one range.
+void Engine::apply(Pending& p) {
   if (p.deletion) {
-    for (auto it = state_.begin(); it != state_.end();) {
-      auto const& op = it->second.path;
-      bool under = op.size() >= p.path.size() && std::equal(p.path.begin(), p.path.end(), op.begin());
-      it = under ? state_.erase(it) : std::next(it);
-    }
+    auto from = state_.lower_bound(p.path);
+    auto to = from;
+    while (to != state_.end() && to->first.size() >= p.path.size() &&
+           std::equal(p.path.begin(), p.path.end(), to->first.begin()))
+      ++to;
+    state_.erase(from, to);
     return;
   }
-  Object& o = state_[key];
-  o.path = p.path;
-  for (auto const& tv : p.values) {
-    if (tv.second.empty() && std::find(p.resets.begin(), p.resets.end(), tv.first) != p.resets.end())
-      o.values.erase(tv.first);
-    else
-      o.values[tv.first] = tv.second;
+  auto it = state_.lower_bound(p.path);
+  if (it == state_.end() || PathLess()(p.path, it->first)) it = state_.emplace_hint(it, std::move(p.path), Values());
+  Values& o = it->second;
+  for (auto& tv : p.values) {
+    if (tv.second.kind == Value::Reset) o.erase(tv.first);
+    else o[tv.first] = std::move(tv.second);
   }
+}
+
+void Engine::applyPending() {
+  auto executed = std::move(pending_);
+  pending_.clear();
+  for (auto& p : executed) apply(p);
 }
 
 void Engine::commitAll() {
-  journal("commit");
-  auto executed = std::move(pending_);
-  pending_.clear();
-  for (auto const& p : executed) apply(p);
+  if (journalWanted()) journal("commit");
+  applyPending();
 }
 
 void Engine::commitOp(VumOp const& op) {
-  journal("op-commit " + opNameText(op.name().stringValue()) + " " + (op.path() ? op.path()->text() : "[]"));
-  auto executed = std::move(pending_);
-  pending_.clear();
-  for (auto const& p : executed) apply(p);
+  if (journalWanted())
+    journal("op-commit " + opNameText(op.name().stringValue()) + " " + (op.path() ? op.path()->text() : "[]"));
+  applyPending();
 }
 
-std::vector<std::string> Engine::stateLines() const {
-  std::vector<std::string> out;
+// The lines sort by their path text, as the state has always been printed.
+std::vector<std::string> Engine::stateLines(bool revealSecrets) const {
+  std::vector<std::pair<std::string, Values const*>> keyed;
+  keyed.reserve(state_.size());
   for (auto const& kv : state_) {
-    std::string l = kv.first;
-    for (auto const& tv : kv.second.values) l += " " + std::to_string(tv.first) + "=" + tv.second;
-    out.push_back(l);
+    std::string key = "[";
+    for (size_t i = 0; i < kv.first.size(); ++i) {
+      if (i) key += ' ';
+      key += kv.first[i].text();
+    }
+    key += ']';
+    keyed.emplace_back(std::move(key), &kv.second);
+  }
+  std::sort(keyed.begin(), keyed.end(),
+            [](auto const& a, auto const& b) { return a.first < b.first; });
+  std::vector<std::string> out;
+  out.reserve(keyed.size());
+  for (auto& k : keyed) {
+    std::string l = std::move(k.first);
+    for (auto const& tv : *k.second) l += " " + std::to_string(tv.first) + "=" + tv.second.text(revealSecrets);
+    out.push_back(std::move(l));
   }
   return out;
 }

@@ -15,11 +15,18 @@ class Engine {
  public:
   static Engine& instance();
 
-  // Journal.
+  // Journal. Lines are kept while keepLines() is on (the default, which
+  // tests rely on) and passed to the listener; with neither, no line text
+  // is built at all.
   void journal(std::string const& line);
   std::vector<std::string> const& lines() const { return lines_; }
   typedef std::function<void(std::string const&)> Listener;
   void listenerIs(Listener l) { listener_ = std::move(l); }
+  void keepLinesIs(bool k) { keepLines_ = k; }
+  bool keepLines() const { return keepLines_; }
+  // Drops the kept lines (a reader that has seen them needs them no more).
+  void linesForget() { lines_.clear(); }
+  bool journalWanted() const { return keepLines_ || bool(listener_); }
 
   // Operations (called by VumOp and VumCommit).
   void execute(VumOp const& op);
@@ -31,7 +38,9 @@ class Engine {
   bool isSecret(std::string const& opName, U32 tag) const;
 
   // Committed configuration: one line per object, in path-text order.
-  std::vector<std::string> stateLines() const;
+  // Secret values print as "***" unless revealSecrets (for comparison only).
+  std::vector<std::string> stateLines() const { return stateLines(false); }
+  std::vector<std::string> stateLines(bool revealSecrets) const;
   size_t pendingOps() const { return pending_.size(); }
 
   // Queries.
@@ -71,24 +80,34 @@ class Engine {
   void reset();
 
  private:
-  struct Object {
-    std::vector<VumPathElem> path;
-    std::map<U32, std::string> values;
+  // A committed value as the operation gave it; its text is made when the
+  // state is printed.
+  struct Value {
+    enum Kind : unsigned char { Word, Flag, Ip, Str, Text, Reset } kind = Word;
+    bool secret = false;
+    U32 word = 0;
+    std::string str;  // Str: the string itself; Text: the printed form
+    std::string text(bool revealSecrets) const;
   };
   struct Pending {
     std::vector<VumPathElem> path;
-    std::string name;
     bool deletion;
-    std::vector<std::pair<U32, std::string>> values;  // tag, text ("" marks a reset)
-    std::vector<U32> resets;
+    std::vector<std::pair<U32, Value>> values;
   };
+  // Paths in element order, so that the objects under a path follow it.
+  struct PathLess {
+    bool operator()(std::vector<VumPathElem> const& a, std::vector<VumPathElem> const& b) const;
+  };
+  typedef std::map<U32, Value> Values;
   Pending snapshot(VumOp const& op) const;
-  void apply(Pending const& p);
+  void apply(Pending& p);
+  void applyPending();
 
   std::vector<std::string> lines_;
+  bool keepLines_ = true;
   Listener listener_;
   std::vector<Pending> pending_;
-  std::map<std::string, Object> state_;
+  std::map<std::vector<VumPathElem>, Values, PathLess> state_;
   // The key text of "Md5Auth" (simple and MD5 keys alike) is a secret from
   // the start, so no caller has to remember to register it.
   std::set<std::pair<std::string, U32>> secrets_ = {{"Md5Auth", 3}};

@@ -33,7 +33,10 @@ struct VumPathElem {
   Brelt::Prefix prefix;
   std::string str;
   std::string text() const;
+  // Equal when their texts are; the order is by kind, tag, then key.
   bool operator==(VumPathElem const& o) const;
+  bool operator!=(VumPathElem const& o) const { return !(*this == o); }
+  bool operator<(VumPathElem const& o) const;
 };
 
 class VumTagArray : public Zel::PtrInterface {
