@@ -106,7 +106,28 @@ void Engine::execute(VumOp const& op) {
 }
 
 bool Engine::PathLess::operator()(std::vector<VumPathElem> const& a, std::vector<VumPathElem> const& b) const {
-  return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end());
+  size_t n = std::min(a.size(), b.size());
+  for (size_t i = 0; i < n; ++i) {
+    int c = a[i].compare(b[i]);
+    if (c) return c < 0;
+  }
+  return a.size() < b.size();
+}
+
+size_t Engine::pathHash(std::vector<VumPathElem> const& p) {
+  size_t h = p.size();
+  for (auto const& e : p) h = h * 1000003u ^ e.hash();
+  return h;
+}
+
+Engine::State::iterator Engine::object(std::vector<VumPathElem>& path) {
+  size_t h = pathHash(path);
+  auto range = byHash_.equal_range(h);
+  for (auto it = range.first; it != range.second; ++it)
+    if (it->second->first == path) return it->second;
+  auto it = state_.emplace(std::move(path), Values()).first;
+  byHash_.emplace(h, it);
+  return it;
 }
 
 // Every path that starts with the deleted one sorts right after it, so the
@@ -116,14 +137,16 @@ void Engine::apply(Pending& p) {
     auto from = state_.lower_bound(p.path);
     auto to = from;
     while (to != state_.end() && to->first.size() >= p.path.size() &&
-           std::equal(p.path.begin(), p.path.end(), to->first.begin()))
+           std::equal(p.path.begin(), p.path.end(), to->first.begin())) {
+      auto range = byHash_.equal_range(pathHash(to->first));
+      for (auto it = range.first; it != range.second; ++it)
+        if (it->second == to) { byHash_.erase(it); break; }
       ++to;
+    }
     state_.erase(from, to);
     return;
   }
-  auto it = state_.lower_bound(p.path);
-  if (it == state_.end() || PathLess()(p.path, it->first)) it = state_.emplace_hint(it, std::move(p.path), Values());
-  Values& o = it->second;
+  Values& o = object(p.path)->second;
   for (auto& tv : p.values) {
     if (tv.second.kind == Value::Reset) o.erase(tv.first);
     else o[tv.first] = std::move(tv.second);
@@ -216,6 +239,7 @@ void Engine::reset() {
   lines_.clear();
   pending_.clear();
   state_.clear();
+  byHash_.clear();
   requests_.clear();
   refuseRequests_ = false;
   callbacks_.clear();

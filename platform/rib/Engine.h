@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <unordered_map>
 #include <string>
 #include <vector>
 #include "rib/Vum.h"
@@ -99,6 +100,9 @@ class Engine {
     bool operator()(std::vector<VumPathElem> const& a, std::vector<VumPathElem> const& b) const;
   };
   typedef std::map<U32, Value> Values;
+  typedef std::map<std::vector<VumPathElem>, Values, PathLess> State;
+  static size_t pathHash(std::vector<VumPathElem> const& p);
+  State::iterator object(std::vector<VumPathElem>& path);
   Pending snapshot(VumOp const& op) const;
   void apply(Pending& p);
   void applyPending();
@@ -107,7 +111,10 @@ class Engine {
   bool keepLines_ = true;
   Listener listener_;
   std::vector<Pending> pending_;
-  std::map<std::vector<VumPathElem>, Values, PathLess> state_;
+  State state_;
+  // The objects by path hash: most operations go to an object that exists,
+  // and finding it so costs one path comparison instead of a tree descent.
+  std::unordered_multimap<size_t, State::iterator> byHash_;
   // The key text of "Md5Auth" (simple and MD5 keys alike) is a secret from
   // the start, so no caller has to remember to register it.
   std::set<std::pair<std::string, U32>> secrets_ = {{"Md5Auth", 3}};

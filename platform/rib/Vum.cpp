@@ -48,32 +48,6 @@ std::string VumPathElem::text() const {
   return t;
 }
 
-// Only the key field of the element's kind counts: the others are unset.
-bool VumPathElem::operator==(VumPathElem const& o) const {
-  if (kind != o.kind || tag != o.tag) return false;
-  switch (kind) {
-    case Bare: return true;
-    case U32Key: return u32 == o.u32;
-    case IpKey: return ip == o.ip;
-    case PrefixKey: return prefix == o.prefix;
-    case StringKey: return str == o.str;
-  }
-  return true;
-}
-
-bool VumPathElem::operator<(VumPathElem const& o) const {
-  if (kind != o.kind) return kind < o.kind;
-  if (tag != o.tag) return tag < o.tag;
-  switch (kind) {
-    case Bare: return false;
-    case U32Key: return u32 < o.u32;
-    case IpKey: return ip < o.ip;
-    case PrefixKey: return prefix < o.prefix;
-    case StringKey: return str < o.str;
-  }
-  return false;
-}
-
 void VumTagArray::doPushPath(U32 tag) { VumPathElem e; e.kind = VumPathElem::Bare; e.tag = tag; elems_.push_back(e); }
 void VumTagArray::doPushU32(U32 tag, U32 key) { VumPathElem e; e.kind = VumPathElem::U32Key; e.tag = tag; e.u32 = key; elems_.push_back(e); }
 void VumTagArray::doPushIpAddr(U32 tag, Brelt::IpAddr key) { VumPathElem e; e.kind = VumPathElem::IpKey; e.tag = tag; e.ip = key; elems_.push_back(e); }

@@ -89,6 +89,9 @@ void NotifieeBase::notifierBaseIs(Ptr<Entity const> const& e) {
   if (e == notifier_) return;
   if (notifier_ && registered_) notifier_->notifieeDel(this);
   notifier_ = e;
+  castFor_ = nullptr;
+  castType_ = nullptr;
+  cast_ = nullptr;
   if (notifier_ && registered_) notifier_->notifieeAdd(this);
 }
 
