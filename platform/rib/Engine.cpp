@@ -26,6 +26,7 @@ Engine::Pending Engine::snapshot(VumOp const& op) const {
   Pending p;
   if (op.path()) p.path = op.path()->elements();
   p.deletion = op.deletion();
+  p.values.reserve(op.sets().size() + (op.value() ? op.value()->values().size() + 1 : 0));
   auto word = [&](U32 tag, Value::Kind k, U32 w) {
     Value x;
     x.kind = k;
@@ -153,10 +154,10 @@ void Engine::apply(Pending& p) {
   }
 }
 
+// The list keeps its room for the next commit.
 void Engine::applyPending() {
-  auto executed = std::move(pending_);
+  for (auto& p : pending_) apply(p);
   pending_.clear();
-  for (auto& p : executed) apply(p);
 }
 
 void Engine::commitAll() {
