@@ -177,15 +177,16 @@ def main():
     os.makedirs(tmp, exist_ok=True)
 
     jobs = {}  # (case, n, "case"|"base") -> scenario file
-    jobs[("build", 0, "case")] = write(tmp, "empty", network(0))
+    jobs[("build", 0, "case")] = write(tmp, "build-0", network(0))
     for n in sizes:
         net = network(n)
         for c in cases:
             if c == "build":
                 jobs[("build", n, "case")] = write(tmp, "build-%d" % n, net)
                 continue
-            jobs[(c, n, "case")] = write(tmp, "%s-%d" % (c, n), net + case_steps(c, n))
-            jobs[(c, n, "base")] = write(tmp, "%s-%d-base" % (c, n), net + baseline_steps(c, n))
+            # Names of one length: the host's work depends a little on it.
+            jobs[(c, n, "case")] = write(tmp, "%s-%d-c" % (c, n), net + case_steps(c, n))
+            jobs[(c, n, "base")] = write(tmp, "%s-%d-b" % (c, n), net + baseline_steps(c, n))
     counts = {}
     with concurrent.futures.ThreadPoolExecutor(max_workers=a.j) as ex:
         futs = {ex.submit(callgrind, a.host, f): k for k, f in jobs.items()}

@@ -11,7 +11,7 @@ Engine& Engine::instance() {
 }
 
 void Engine::journal(std::string const& line) {
-  lines_.push_back(line);
+  if (keepLines_) lines_.push_back(line);
   if (listener_) listener_(line);
 }
 
@@ -238,6 +238,7 @@ bool Engine::recordRux(U32 instance, U32 mono, U32 grace, bool shutdown) {
 
 void Engine::reset() {
   lines_.clear();
+  keepLines_ = true;
   pending_.clear();
   state_.clear();
   byHash_.clear();

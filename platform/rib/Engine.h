@@ -77,7 +77,8 @@ class Engine {
     return it == numLsa_.end() ? 0 : it->second;
   }
 
-  // Forgets everything (tests start each case from a clean engine).
+  // Forgets everything and keeps lines again (tests start each case from a
+  // clean engine).
   void reset();
 
  private:
