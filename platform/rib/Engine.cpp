@@ -24,7 +24,8 @@ static std::string opNameText(std::string const& n) {
 
 Engine::Pending Engine::snapshot(VumOp const& op) const {
   Pending p;
-  if (op.path()) p.path = op.path()->elements();
+  p.path = op.path();
+  p.pathSize = op.path() ? op.path()->elements().size() : 0;
   p.deletion = op.deletion();
   p.values.reserve(op.sets().size() + (op.value() ? op.value()->values().size() + 1 : 0));
   auto word = [&](U32 tag, Value::Kind k, U32 w) {
@@ -106,27 +107,29 @@ void Engine::execute(VumOp const& op) {
   pending_.push_back(snapshot(op));
 }
 
-bool Engine::PathLess::operator()(std::vector<VumPathElem> const& a, std::vector<VumPathElem> const& b) const {
-  size_t n = std::min(a.size(), b.size());
+bool Engine::PathLess::operator()(PathRef a, PathRef b) const {
+  size_t n = std::min(a.size, b.size);
   for (size_t i = 0; i < n; ++i) {
-    int c = a[i].compare(b[i]);
+    int c = a.data[i].compare(b.data[i]);
     if (c) return c < 0;
   }
-  return a.size() < b.size();
+  return a.size < b.size;
 }
 
-size_t Engine::pathHash(std::vector<VumPathElem> const& p) {
-  size_t h = p.size();
+size_t Engine::pathHash(PathRef p) {
+  size_t h = p.size;
   for (auto const& e : p) h = h * 1000003u ^ e.hash();
   return h;
 }
 
-Engine::State::iterator Engine::object(std::vector<VumPathElem>& path) {
+Engine::State::iterator Engine::object(PathRef path) {
   size_t h = pathHash(path);
   auto range = byHash_.equal_range(h);
-  for (auto it = range.first; it != range.second; ++it)
-    if (it->second->first == path) return it->second;
-  auto it = state_.emplace(std::move(path), Values()).first;
+  for (auto it = range.first; it != range.second; ++it) {
+    auto const& k = it->second->first;
+    if (k.size() == path.size && std::equal(path.begin(), path.end(), k.begin())) return it->second;
+  }
+  auto it = state_.emplace(std::vector<VumPathElem>(path.begin(), path.end()), Values()).first;
   byHash_.emplace(h, it);
   return it;
 }
@@ -134,11 +137,12 @@ Engine::State::iterator Engine::object(std::vector<VumPathElem>& path) {
 // Every path that starts with the deleted one sorts right after it, so the
 // subtree goes as one range.
 void Engine::apply(Pending& p) {
+  PathRef path = p.pathRef();
   if (p.deletion) {
-    auto from = state_.lower_bound(p.path);
+    auto from = state_.lower_bound(path);
     auto to = from;
-    while (to != state_.end() && to->first.size() >= p.path.size() &&
-           std::equal(p.path.begin(), p.path.end(), to->first.begin())) {
+    while (to != state_.end() && to->first.size() >= path.size &&
+           std::equal(path.begin(), path.end(), to->first.begin())) {
       auto range = byHash_.equal_range(pathHash(to->first));
       for (auto it = range.first; it != range.second; ++it)
         if (it->second == to) { byHash_.erase(it); break; }
@@ -147,14 +151,13 @@ void Engine::apply(Pending& p) {
     state_.erase(from, to);
     return;
   }
-  Values& o = object(p.path)->second;
+  Values& o = object(path)->second;
   for (auto& tv : p.values) {
     if (tv.second.kind == Value::Reset) o.erase(tv.first);
     else o[tv.first] = std::move(tv.second);
   }
 }
 
-// The list keeps its room for the next commit.
 void Engine::applyPending() {
   for (auto& p : pending_) apply(p);
   pending_.clear();

@@ -91,19 +91,34 @@ class Engine {
     std::string str;  // Str: the string itself; Text: the printed form
     std::string text(bool revealSecrets) const;
   };
+  // A path as the operation held it when it was executed: a path array only
+  // grows, so its first `size` elements stay as they were.
+  struct PathRef {
+    VumPathElem const* data;
+    size_t size;
+    PathRef(std::vector<VumPathElem> const& v) : data(v.data()), size(v.size()) {}
+    PathRef(VumPathElem const* d, size_t n) : data(d), size(n) {}
+    VumPathElem const* begin() const { return data; }
+    VumPathElem const* end() const { return data + size; }
+  };
   struct Pending {
-    std::vector<VumPathElem> path;
+    Zel::Ptr<VumTagArray> path;  // null for the root path
+    size_t pathSize;
     bool deletion;
     std::vector<std::pair<U32, Value>> values;
+    PathRef pathRef() const {
+      return path ? PathRef(path->elements().data(), pathSize) : PathRef(nullptr, 0);
+    }
   };
   // Paths in element order, so that the objects under a path follow it.
   struct PathLess {
-    bool operator()(std::vector<VumPathElem> const& a, std::vector<VumPathElem> const& b) const;
+    typedef void is_transparent;
+    bool operator()(PathRef a, PathRef b) const;
   };
   typedef std::map<U32, Value> Values;
   typedef std::map<std::vector<VumPathElem>, Values, PathLess> State;
-  static size_t pathHash(std::vector<VumPathElem> const& p);
-  State::iterator object(std::vector<VumPathElem>& path);
+  static size_t pathHash(PathRef p);
+  State::iterator object(PathRef path);
   Pending snapshot(VumOp const& op) const;
   void apply(Pending& p);
   void applyPending();

@@ -48,11 +48,11 @@ std::string VumPathElem::text() const {
   return t;
 }
 
-void VumTagArray::doPushPath(U32 tag) { VumPathElem e; e.kind = VumPathElem::Bare; e.tag = tag; elems_.push_back(e); }
-void VumTagArray::doPushU32(U32 tag, U32 key) { VumPathElem e; e.kind = VumPathElem::U32Key; e.tag = tag; e.u32 = key; elems_.push_back(e); }
-void VumTagArray::doPushIpAddr(U32 tag, Brelt::IpAddr key) { VumPathElem e; e.kind = VumPathElem::IpKey; e.tag = tag; e.ip = key; elems_.push_back(e); }
-void VumTagArray::doPushPrefix(U32 tag, Brelt::Prefix key) { VumPathElem e; e.kind = VumPathElem::PrefixKey; e.tag = tag; e.prefix = key; elems_.push_back(e); }
-void VumTagArray::doPushString(U32 tag, Zel::String8 const& key) { VumPathElem e; e.kind = VumPathElem::StringKey; e.tag = tag; e.str = key.stringValue(); elems_.push_back(e); }
+void VumTagArray::doPushPath(U32 tag) { VumPathElem e; e.kind = VumPathElem::Bare; e.tag = tag; elems_.push_back(std::move(e)); }
+void VumTagArray::doPushU32(U32 tag, U32 key) { VumPathElem e; e.kind = VumPathElem::U32Key; e.tag = tag; e.u32 = key; elems_.push_back(std::move(e)); }
+void VumTagArray::doPushIpAddr(U32 tag, Brelt::IpAddr key) { VumPathElem e; e.kind = VumPathElem::IpKey; e.tag = tag; e.ip = key; elems_.push_back(std::move(e)); }
+void VumTagArray::doPushPrefix(U32 tag, Brelt::Prefix key) { VumPathElem e; e.kind = VumPathElem::PrefixKey; e.tag = tag; e.prefix = key; elems_.push_back(std::move(e)); }
+void VumTagArray::doPushString(U32 tag, Zel::String8 const& key) { VumPathElem e; e.kind = VumPathElem::StringKey; e.tag = tag; e.str = key.stringValue(); elems_.push_back(std::move(e)); }
 
 Zel::Ptr<VumTagArray> VumTagArray::copy() const {
   Zel::Ptr<VumTagArray> c = VumTagArrayIs();

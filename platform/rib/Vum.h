@@ -82,11 +82,14 @@ class VumTagArray : public Zel::PtrInterface {
   void doPushIpAddr(U32 tag, Brelt::IpAddr key);
   void doPushPrefix(U32 tag, Brelt::Prefix key);
   void doPushString(U32 tag, Zel::String8 const& key);
+  // A path only grows: the engine keeps an executed operation's path by
+  // reference and its length then.
   std::vector<VumPathElem> const& elements() const { return elems_; }
   Zel::Ptr<VumTagArray> copy() const;
   std::string text() const;
 
  private:
+  VumTagArray() { elems_.reserve(4); }
   std::vector<VumPathElem> elems_;
 };
 
