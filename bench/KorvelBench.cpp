@@ -4,10 +4,16 @@
 // and dead interval and one network statement, added after the inputs are
 // mounted (as the host does it, deferred deliveries run after every step).
 // The engine keeps no journal and nobody listens, and no trace level is on,
-// as in a quiet host run without expectations.
+// as in a quiet host run without expectations (--host-like: as the host ran
+// before, see below). With --callgrind CASE N one case runs once and
+// callgrind counts only its work (bench/callgrind.py).
 #include <benchmark/benchmark.h>
+#include <valgrind/callgrind.h>
+#include <cstdio>
+#include <cstring>
 #include <memory>
 #include <string>
+#include <vector>
 #include "rib/Engine.h"
 #include "root/Root.h"
 #include "types/Entities.h"
@@ -23,14 +29,28 @@ std::string intfName(U32 k) { return "Ethernet" + std::to_string(k); }
 
 void settle() { Zel::runActivities(); }
 
+// --host-like: what the host did before it kept only what an expectation
+// can read: every trace level on, every record and journal line kept.
+bool hostLike = false;
+struct HostLikeRecord {
+  int level;
+  std::string function;
+  std::string text;
+};
+std::vector<HostLikeRecord> hostLikeRecords;
+
 class World {
  public:
   explicit World(U32 n) : n_(n) {
     auto& engine = Rib::Engine::instance();
     engine.reset();
-    engine.keepLinesIs(false);
+    engine.keepLinesIs(hostLike);
     engine.listenerIs(nullptr);
-    Zel::traceDefaultLevelsIs(0);
+    Zel::traceDefaultLevelsIs(hostLike ? 0x1ff : 0);
+    if (hostLike && !sink_)
+      sink_ = Zel::traceSinkAdd([](Zel::TraceRecord const& r) {
+        hostLikeRecords.push_back(HostLikeRecord{r.level, r.function, r.text});
+      });
 
     routingConfig_->routingIs(true);
     hw_->maxEcmpIs(16);
@@ -66,6 +86,8 @@ class World {
     root_->ribReadyVrfStatusDirIs(rsd_); settle();
   }
   ~World() {
+    if (sink_) Zel::traceSinkDel(sink_);
+    hostLikeRecords.clear();
     root_ = nullptr;
     Korvel::ospfRoot = nullptr;
     settle();
@@ -124,6 +146,7 @@ class World {
 
  private:
   U32 n_;
+  int sink_ = 0;
   Zel::Ptr<Routing::Ospf::Config> config_ = Routing::Ospf::Config::ConfigIs(Zel::Name("cfg"));
   Zel::Ptr<Routing::Ospf::Status> status_ = Routing::Ospf::Status::StatusIs(Zel::Name("st"));
   Zel::Ptr<Routing::Ospf::Shutdown> shutdown_ = Routing::Ospf::Shutdown::ShutdownIs(Zel::Name("sd"));
@@ -205,6 +228,72 @@ BENCHMARK(BM_InstanceSetting)->SIZES;
 BENCHMARK(BM_DeleteAndAddIntf)->SIZES;
 BENCHMARK(BM_DeleteArea)->SIZES;
 
+// One case once, with callgrind counting only the case's own work:
+// korvel-bench --callgrind CASE N [--host-like], run under
+// valgrind --tool=callgrind --instr-atstart=no --collect-atstart=no.
+struct Counted {
+  Counted() {
+    CALLGRIND_START_INSTRUMENTATION;
+    CALLGRIND_TOGGLE_COLLECT;
+  }
+  ~Counted() {
+    CALLGRIND_TOGGLE_COLLECT;
+    CALLGRIND_STOP_INSTRUMENTATION;
+  }
+};
+
+int runCounted(std::string const& c, U32 n) {
+  World w(n);
+  if (c == "build") {
+    Counted counted;
+    w.addInterfaces();
+    return 0;
+  }
+  w.addInterfaces();
+  if (c == "hello") {
+    Counted counted;
+    w.helloIs(1, 21);
+  } else if (c == "maxlsa") {
+    Counted counted;
+    w.maxLsaIs(5000);
+  } else if (c == "delintf") {
+    Counted counted;
+    w.delIntfConfig(1);
+  } else if (c == "readd") {
+    w.delIntfConfig(1);
+    Counted counted;
+    w.addIntfConfig(1);
+  } else if (c == "delarea") {
+    Counted counted;
+    w.delArea(1);
+  } else {
+    std::fprintf(stderr, "korvel-bench: unknown case %s\n", c.c_str());
+    return 2;
+  }
+  return 0;
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  std::vector<char*> rest;
+  std::string counted;
+  U32 n = 0;
+  for (int i = 0; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--host-like") == 0) { hostLike = true; continue; }
+    if (std::strcmp(argv[i], "--callgrind") == 0 && i + 2 < argc) {
+      counted = argv[i + 1];
+      n = U32(std::stoul(argv[i + 2]));
+      i += 2;
+      continue;
+    }
+    rest.push_back(argv[i]);
+  }
+  if (!counted.empty()) return runCounted(counted, n);
+  int rc = int(rest.size());
+  benchmark::Initialize(&rc, rest.data());
+  if (benchmark::ReportUnrecognizedArguments(rc, rest.data())) return 1;
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}

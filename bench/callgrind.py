@@ -1,11 +1,22 @@
 #!/usr/bin/env python3
-"""Instruction counts of the benchmark cases, through korvel-host under callgrind.
+"""Instruction counts of the benchmark cases under callgrind.
 
-    bench/callgrind.py [--host build/bin/korvel-host] [--sizes 10,100,1000,10000]
+    bench/callgrind.py [--bench build/bin/korvel-bench] [--host-like]
+                       [--sizes 10,100,1000,10000]
                        [--cases build,hello,maxlsa,delintf,readd,delarea] [-j 6]
-                       [--memory]
+    bench/callgrind.py --through-host [--host build/bin/korvel-host] [--memory] ...
 
-Every case is one scenario: the network of the benchmarks (one instance in the
+By default each case runs once in-process (korvel-bench --callgrind CASE N)
+and callgrind counts only the case's own work: the build of the N interfaces,
+or the one change after it (hello: one interface's hello interval; maxlsa: the
+instance's max-LSA count; delintf: deleting interface 1's configuration;
+readd: adding it back after that; delarea: removing area 0.0.0.1 with its
+interfaces and their network statements). --host-like runs the world as the
+host did before it kept only what an expectation can read (every trace level
+on, every record and journal line kept).
+
+--through-host measures the same cases through korvel-host --quiet instead:
+each case is one scenario: the network of the benchmarks (one instance in the
 default VRF, four areas, N interfaces each with a kernel device, an address in
 the default VRF, area membership, cost, hello and dead interval and one network
 statement, added after the mount), then the case's step, run with --quiet. The
@@ -146,6 +157,44 @@ def callgrind(host, scn):
     return total
 
 
+def counted(bench, case, n, host_like):
+    with tempfile.TemporaryDirectory(prefix="korvel-cg-") as d:
+        out = os.path.join(d, "cg.%p")
+        cmd = ["valgrind", "--tool=callgrind", "--instr-atstart=no", "--collect-atstart=no",
+               "--callgrind-out-file=" + out, bench, "--callgrind", case, str(n)]
+        if host_like:
+            cmd.append("--host-like")
+        subprocess.run(cmd, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
+        total = 0
+        for f in glob.glob(os.path.join(d, "cg.*")):
+            with open(f) as fh:
+                for line in fh:
+                    m = re.match(r"totals: (\d+)", line)
+                    if m:
+                        total += int(m.group(1))
+        return total
+
+
+def in_process(a, sizes, cases):
+    counts = {}
+    with concurrent.futures.ThreadPoolExecutor(max_workers=a.j) as ex:
+        futs = {ex.submit(counted, a.bench, c, n, a.host_like): (c, n) for c in cases for n in sizes}
+        for fu in concurrent.futures.as_completed(futs):
+            counts[futs[fu]] = fu.result()
+    print("instructions (callgrind Ir, in-process%s)" % (", host-like" if a.host_like else ""))
+    print("%-10s" % "case" + "".join("%14s" % ("N=%d" % n) for n in sizes) + "%12s" % "last/first")
+    for c in cases:
+        row = [counts[(c, n)] for n in sizes]
+        ratio = row[-1] / row[0] if row[0] else float("nan")
+        print("%-10s" % c + "".join("%14s" % fmt(x) for x in row) + "%12.2f" % ratio)
+        if c == "build":
+            per = [x / n for x, n in zip(row, sizes)]
+            print("%-10s" % "  /intf" + "".join("%14s" % fmt(x) for x in per) + "%12.2f" % (per[-1] / per[0]))
+        if c == "delarea":
+            per = [x / max(1, (n + 2) // 4) for x, n in zip(row, sizes)]
+            print("%-10s" % "  /intf" + "".join("%14s" % fmt(x) for x in per) + "%12.2f" % (per[-1] / per[0]))
+
+
 def peak_kb(host, scn):
     r = subprocess.run(["/usr/bin/time", "-v", host, "--quiet", scn], stdout=subprocess.DEVNULL,
                        stderr=subprocess.PIPE, text=True, check=False)
@@ -164,6 +213,9 @@ def fmt(x):
 def main():
     p = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     here = os.path.dirname(os.path.abspath(__file__))
+    p.add_argument("--bench", default=os.path.join(here, "..", "build", "bin", "korvel-bench"))
+    p.add_argument("--host-like", action="store_true")
+    p.add_argument("--through-host", action="store_true")
     p.add_argument("--host", default=os.path.join(here, "..", "build", "bin", "korvel-host"))
     p.add_argument("--sizes", default="10,100,1000,10000")
     p.add_argument("--cases", default="build,hello,maxlsa,delintf,readd,delarea")
@@ -173,6 +225,9 @@ def main():
     a = p.parse_args()
     sizes = [int(s) for s in a.sizes.split(",")]
     cases = a.cases.split(",")
+    if not a.through_host:
+        in_process(a, sizes, cases)
+        return 0
     tmp = a.keep or tempfile.mkdtemp(prefix="korvel-cg-")
     os.makedirs(tmp, exist_ok=True)
 
