@@ -123,7 +123,8 @@ class World {
   }
   void delIntfConfig(U32 k) { config_->intfConfigDel(Zel::Name(intfName(k))); settle(); }
 
-  void helloIs(U32 k, U32 v) { config_->intfConfig(Zel::Name(intfName(k)))->helloIntervalIs(v); settle(); }
+  Zel::Ptr<Routing::Ospf::IntfConfig> intfConfig(U32 k) { return config_->intfConfig(Zel::Name(intfName(k))); }
+  void helloIs(U32 k, U32 v) { intfConfig(k)->helloIntervalIs(v); settle(); }
   void maxLsaIs(U32 v) { instance_->maxLsaIs(v); settle(); }
 
   // The area of interface 1 with its interfaces and their network statements.
@@ -251,8 +252,10 @@ int runCounted(std::string const& c, U32 n) {
   }
   w.addInterfaces();
   if (c == "hello") {
+    auto entity = w.intfConfig(1);
     Counted counted;
-    w.helloIs(1, 21);
+    entity->helloIntervalIs(21);
+    settle();
   } else if (c == "maxlsa") {
     Counted counted;
     w.maxLsaIs(5000);

@@ -132,27 +132,27 @@ vum_value_tag_array_t* VumValueTagArray::plain() {
   return a;
 }
 
-static VumSet mkSet(VumValue v, VumValue d) { return VumSet{std::move(v), std::move(d)}; }
+static VumSet mkSet(VumValue&& v, VumValue&& d) { return VumSet{std::move(v), std::move(d)}; }
 
 void VumOp::doSetU32(U32 tag, U32 v, U32 d) {
   auto a = mk(VumValue::U32V, tag); a.u32 = v;
   auto b = mk(VumValue::U32V, tag); b.u32 = d;
-  sets_.push_back(mkSet(a, b));
+  sets_.push_back(mkSet(std::move(a), std::move(b)));
 }
 void VumOp::doSetFlag(U32 tag, bool v, bool d) {
   auto a = mk(VumValue::FlagV, tag); a.u32 = v;
   auto b = mk(VumValue::FlagV, tag); b.u32 = d;
-  sets_.push_back(mkSet(a, b));
+  sets_.push_back(mkSet(std::move(a), std::move(b)));
 }
 void VumOp::doSetString(U32 tag, Zel::String8 const& v, Zel::String8 const& d) {
   auto a = mk(VumValue::StringV, tag); a.str = v.stringValue();
   auto b = mk(VumValue::StringV, tag); b.str = d.stringValue();
-  sets_.push_back(mkSet(a, b));
+  sets_.push_back(mkSet(std::move(a), std::move(b)));
 }
 void VumOp::doSetIpAddr(U32 tag, Brelt::IpAddr v, Brelt::IpAddr d) {
   auto a = mk(VumValue::IpV, tag); a.ip = v;
   auto b = mk(VumValue::IpV, tag); b.ip = d;
-  sets_.push_back(mkSet(a, b));
+  sets_.push_back(mkSet(std::move(a), std::move(b)));
 }
 
 void VumOp::doExecute() { Engine::instance().execute(*this); }
