@@ -122,24 +122,32 @@ size_t Engine::pathHash(PathRef p) {
   return h;
 }
 
-Engine::State::iterator Engine::object(PathRef path) {
-  size_t h = pathHash(path);
-  auto range = byHash_.equal_range(h);
+Engine::State::iterator Engine::find(PathRef path, size_t hash) {
+  auto range = byHash_.equal_range(hash);
   for (auto it = range.first; it != range.second; ++it) {
     auto const& k = it->second->first;
     if (k.size() == path.size && std::equal(path.begin(), path.end(), k.begin())) return it->second;
   }
-  auto it = state_.emplace(std::vector<VumPathElem>(path.begin(), path.end()), Values()).first;
+  return state_.end();
+}
+
+Engine::State::iterator Engine::object(PathRef path) {
+  size_t h = pathHash(path);
+  auto it = find(path, h);
+  if (it != state_.end()) return it;
+  it = state_.emplace(std::vector<VumPathElem>(path.begin(), path.end()), Values()).first;
   byHash_.emplace(h, it);
   return it;
 }
 
 // Every path that starts with the deleted one sorts right after it, so the
-// subtree goes as one range.
+// subtree goes as one range, which starts at the object of the path itself
+// when there is one.
 void Engine::apply(Pending& p) {
   PathRef path = p.pathRef();
   if (p.deletion) {
-    auto from = state_.lower_bound(path);
+    auto from = find(path, pathHash(path));
+    if (from == state_.end()) from = state_.lower_bound(path);
     auto to = from;
     while (to != state_.end() && to->first.size() >= path.size &&
            std::equal(path.begin(), path.end(), to->first.begin())) {

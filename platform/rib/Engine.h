@@ -118,6 +118,7 @@ class Engine {
   typedef std::map<U32, Value> Values;
   typedef std::map<std::vector<VumPathElem>, Values, PathLess> State;
   static size_t pathHash(PathRef p);
+  State::iterator find(PathRef path, size_t hash);
   State::iterator object(PathRef path);
   Pending snapshot(VumOp const& op) const;
   void apply(Pending& p);
