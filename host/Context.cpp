@@ -31,7 +31,8 @@ std::string Context::nameOf(Zel::PtrInterface const* p) const {
 }
 
 void Context::installSinks() {
-  Rib::Engine::instance().listenerIs([this](std::string const& l) { print(l); });
+  // In quiet mode nobody reads the journal as it is written.
+  if (!opts_.quiet) Rib::Engine::instance().listenerIs([this](std::string const& l) { print(l); });
   logSink_ = Zel::logSinkAdd([this](Zel::LogRecord const& r) {
     logs.push_back(r);
     std::string l = "log " + r.name;
@@ -39,13 +40,27 @@ void Context::installSinks() {
     print(l);
   });
   traceSink_ = Zel::traceSinkAdd([this](Zel::TraceRecord const& r) {
-    traces.push_back(TraceLine{r.level, r.function, r.text});
+    if (keepTraces_) traces.push_back(TraceLine{r.level, r.function, r.text});
     if (opts_.traceLevels.count(r.level))
       print("trace " + std::to_string(r.level) + " " + r.function + ": " + r.text);
   });
-  // Every level of every facility stays on, so that expect trace sees
-  // every record whatever is printed.
-  Zel::traceDefaultLevelsIs(0x1ff);
+}
+
+void Context::expectationsAheadIs(bool journal, bool traces) {
+  auto& engine = Rib::Engine::instance();
+  if (engine.keepLines() && !journal) engine.linesForget();
+  engine.keepLinesIs(journal);
+  if (keepTraces_ && !traces) {
+    this->traces.clear();
+    traceCursor = 0;
+  }
+  keepTraces_ = traces;
+  unsigned mask = 0;
+  if (traces) mask = 0x1ff;
+  else
+    for (int l : opts_.traceLevels) mask |= 1u << l;
+  if (mask != traceMask_) Zel::traceDefaultLevelsIs(mask);
+  traceMask_ = mask;
 }
 
 void Context::removeSinks() {

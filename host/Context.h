@@ -28,8 +28,9 @@ class Context {
   void failure(int line, std::string const& text);
   int failures() const { return failures_; }
 
-  // Records since the start, and where the last expectation of each kind
-  // matched.
+  // Records an expectation can still match (traces and journal lines since
+  // the last match, as long as an expectation of the kind is still ahead),
+  // and where the last expectation of each kind matched.
   std::vector<TraceLine> traces;
   std::vector<Zel::LogRecord> logs;
   size_t traceCursor = 0;
@@ -53,6 +54,11 @@ class Context {
   // Installs the journal listener and the log and trace sinks.
   void installSinks();
   void removeSinks();
+  // Whether an expectation on the journal or on traces is still ahead: the
+  // journal lines and trace records are kept only then, and every trace
+  // level is on only while a trace expectation is ahead (otherwise only the
+  // levels that --trace prints).
+  void expectationsAheadIs(bool journal, bool traces);
 
  private:
   std::string file_;
@@ -60,6 +66,8 @@ class Context {
   int failures_ = 0;
   int logSink_ = 0;
   int traceSink_ = 0;
+  bool keepTraces_ = false;
+  unsigned traceMask_ = ~0u;
 };
 
 // Authentication keys never appear in the host's output: values of

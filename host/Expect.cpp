@@ -45,11 +45,14 @@ std::string lineDiff(std::vector<std::string> const& want, std::vector<std::stri
 
 namespace {
 
+// The lines are taken: no later expectation asks for them.
 std::vector<std::string> journalSince(Context& ctx) {
-  auto const& lines = Rib::Engine::instance().lines();
+  auto& engine = Rib::Engine::instance();
+  auto const& lines = engine.lines();
   size_t from = std::min(ctx.journalCursor, lines.size());
   std::vector<std::string> got(lines.begin() + long(from), lines.end());
-  ctx.journalCursor = lines.size();
+  engine.linesForget();
+  ctx.journalCursor = 0;
   return got;
 }
 
@@ -164,10 +167,12 @@ void expectEngineHas(Context& ctx, Step const& s) {
   if (!text.empty()) ctx.failure(s.line, "expected engine objects missing (- expected, + the engine's object at that path):" + text);
 }
 
+// The records up to a match can match no later expectation.
 void expectTrace(Context& ctx, Step const& s) {
   for (size_t i = ctx.traceCursor; i < ctx.traces.size(); ++i) {
     if (ctx.traces[i].text == s.text) {
-      ctx.traceCursor = i + 1;
+      ctx.traces.erase(ctx.traces.begin(), ctx.traces.begin() + long(i + 1));
+      ctx.traceCursor = 0;
       return;
     }
   }

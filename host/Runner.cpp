@@ -83,8 +83,17 @@ int runScenarioFile(std::string const& file, Options const& opts, std::string co
     return 2;
   }
 
+  // The last step of each kind that reads kept journal lines or trace records.
+  size_t lastJournal = 0, lastTrace = 0;
+  for (size_t i = 0; i < steps.size(); ++i) {
+    StepKind k = steps[i].kind;
+    if (k == StepKind::ExpectJournal || k == StepKind::ExpectJournalHas) lastJournal = i + 1;
+    if (k == StepKind::ExpectTrace) lastTrace = i + 1;
+  }
+
   ctx.platformTypes = registeredTypeNames();
   ctx.installSinks();
+  ctx.expectationsAheadIs(lastJournal > 0, lastTrace > 0);
   std::string why = loadPlugin(plugin);
   if (!why.empty()) {
     std::fprintf(stdout, "%s: cannot load the plug-in %s: %s\n", file.c_str(), plugin.c_str(), why.c_str());
@@ -101,7 +110,9 @@ int runScenarioFile(std::string const& file, Options const& opts, std::string co
   }
 
   std::optional<Raised> raised;
-  for (auto const& s : steps) {
+  for (size_t i = 0; i < steps.size(); ++i) {
+    Step const& s = steps[i];
+    ctx.expectationsAheadIs(i < lastJournal, i < lastTrace);
     if (s.kind == StepKind::ExpectException) {
       if (!raised) ctx.failure(s.line, "expected exception " + Zel::quoted(s.text) + ", none was raised");
       else if (raised->text != s.text)

@@ -141,7 +141,7 @@ class Root::NotifieeConst : public Zel::NotifieeBase {
   typedef Root NotifierType;
   // Binds to a root; any other kind of entity binds to nothing.
   virtual void notifierIs(Zel::Ptr<Zel::Entity const> const& e) { notifierBaseIs(Zel::ptrCast<Root const>(e)); }
-  Zel::Ptr<Root const> notifier() const { return Zel::ptrCast<Root const>(notifierBase()); }
+  Zel::Ptr<Root const> notifier() const { return notifierAs<Root>(); }
   virtual void onConfig() {}
   virtual void onStatus() {}
   virtual void onShutdown() {}

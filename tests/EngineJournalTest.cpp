@@ -203,6 +203,109 @@ TEST_F(EngineJournalTest, StateListsObjectsByPathTextAndDeletionTakesOnlyItsSubt
   EXPECT_EQ(state(), (std::vector<std::string>{"[0x800 0x801=10]", "[0x800 0x801=2]", "[0x800]"}));
 }
 
+// Paths whose text order differs from their element order (a longer tag
+// text first, a child before its parent, a key that extends another), and
+// deletions whose path text is a prefix of a sibling's.
+TEST_F(EngineJournalTest, StateTextOrderAndSubtreeDeletionHoldAcrossKeyForms) {
+  auto path = [](std::function<void(Rib::VumTagArray&)> push) {
+    auto p = Rib::VumTagArray::VumTagArrayIs();
+    p->doPushPath(0x800);
+    push(*p);
+    return p;
+  };
+  auto put = [](Rib::VumTagArray::Ptr const& p, U32 v) {
+    auto op = Rib::VumOp::VumOpIs(Zel::Name("Op"), p);
+    op->doSetU32(1, v, 0);
+    op->doExecute();
+  };
+  auto del = [](Rib::VumTagArray::Ptr const& p) {
+    auto op = Rib::VumOp::VumOpIs(Zel::Name("Op"), p);
+    op->deletionIs(true);
+    op->doExecute();
+  };
+  auto et = [&](char const* name) { return path([=](Rib::VumTagArray& p) { p.doPushString(0x814, Zel::String8(name)); }); };
+  auto etArea = [&](char const* name) {
+    return path([=](Rib::VumTagArray& p) {
+      p.doPushString(0x814, Zel::String8(name));
+      p.doPushIpAddr(0x803, Brelt::IpAddr("0.0.0.1"));
+    });
+  };
+  put(path([](Rib::VumTagArray& p) { p.doPushPath(0x2); }), 1);
+  put(path([](Rib::VumTagArray& p) { p.doPushPath(0x10); }), 2);
+  put(et("et1"), 3);
+  put(etArea("et1"), 4);
+  put(et("et10"), 5);
+  put(etArea("et10"), 6);
+  put(path([](Rib::VumTagArray& p) { p.doPushPrefix(0x806, Brelt::Prefix(Brelt::IpAddr("10.0.0.0"), 8)); }), 7);
+  put(path([](Rib::VumTagArray& p) { p.doPushPrefix(0x806, Brelt::Prefix(Brelt::IpAddr("10.0.0.0"), 16)); }), 8);
+  Rib::VumCommit::doCommit();
+  EXPECT_EQ(state(), (std::vector<std::string>{
+                         "[0x800 0x10] 1=2",
+                         "[0x800 0x2] 1=1",
+                         "[0x800 0x806=10.0.0.0/16] 1=8",
+                         "[0x800 0x806=10.0.0.0/8] 1=7",
+                         "[0x800 0x814=\"et1\" 0x803=0.0.0.1] 1=4",
+                         "[0x800 0x814=\"et1\"] 1=3",
+                         "[0x800 0x814=\"et10\" 0x803=0.0.0.1] 1=6",
+                         "[0x800 0x814=\"et10\"] 1=5"}));
+  del(et("et1"));
+  del(path([](Rib::VumTagArray& p) { p.doPushPrefix(0x806, Brelt::Prefix(Brelt::IpAddr("10.0.0.0"), 8)); }));
+  Rib::VumCommit::doCommit();
+  EXPECT_EQ(state(), (std::vector<std::string>{
+                         "[0x800 0x10] 1=2",
+                         "[0x800 0x2] 1=1",
+                         "[0x800 0x806=10.0.0.0/16] 1=8",
+                         "[0x800 0x814=\"et10\" 0x803=0.0.0.1] 1=6",
+                         "[0x800 0x814=\"et10\"] 1=5"}));
+  // An object made again after its deletion is a new, empty one.
+  auto again = Rib::VumOp::VumOpIs(Zel::Name("Op"), et("et1"));
+  again->doExecute();
+  Rib::VumCommit::doCommit();
+  EXPECT_EQ(state()[3], "[0x800 0x814=\"et1\"]");
+  EXPECT_EQ(state().size(), 6u);
+}
+
+TEST_F(EngineJournalTest, SecretsShowInTheStateOnlyWhenRevealed) {
+  auto p = Rib::VumTagArray::VumTagArrayIs();
+  p->doPushString(0x814, Zel::String8("et1"));
+  auto op = Rib::VumOp::VumOpIs(Zel::Name("Md5Auth"), p);
+  op->doSetString(3, Zel::String8("hunter2"), Zel::String8(""));
+  op->doSetString(4, Zel::String8("plain"), Zel::String8(""));
+  op->doExecute();
+  Rib::VumCommit::doCommit();
+  EXPECT_EQ(state(), (std::vector<std::string>{"[0x814=\"et1\"] 3=\"***\" 4=\"plain\""}));
+  EXPECT_EQ(Rib::Engine::instance().stateLines(true),
+            (std::vector<std::string>{"[0x814=\"et1\"] 3=\"hunter2\" 4=\"plain\""}));
+}
+
+// Without a listener and with keeping off, the journal holds nothing, yet
+// the state follows the commits; keeping again starts from the next line.
+TEST_F(EngineJournalTest, JournalKeepsLinesOnlyWhileAsked) {
+  auto& e = Rib::Engine::instance();
+  auto p = Rib::VumTagArray::VumTagArrayIs();
+  p->doPushPath(0x800);
+  auto op = Rib::VumOp::VumOpIs(Zel::Name("Instance"), p);
+  op->doSetU32(15, 1, 0);
+  std::vector<std::string> heard;
+  e.keepLinesIs(false);
+  op->doExecute();
+  Rib::VumCommit::doCommit();
+  EXPECT_TRUE(lines().empty());
+  EXPECT_EQ(state(), (std::vector<std::string>{"[0x800] 15=1"}));
+  e.listenerIs([&](std::string const& l) { heard.push_back(l); });
+  op->doExecute();
+  Rib::VumCommit::doCommit();
+  e.listenerIs(nullptr);
+  EXPECT_TRUE(lines().empty());
+  EXPECT_EQ(heard, (std::vector<std::string>{"exec Instance [0x800] set 15=1/0", "commit"}));
+  e.keepLinesIs(true);
+  Rib::VumCommit::doCommit();
+  EXPECT_EQ(lines(), (std::vector<std::string>{"commit"}));
+  e.linesForget();
+  EXPECT_TRUE(lines().empty());
+  e.keepLinesIs(true);
+}
+
 int answered = 0;
 int onAnswer(void*, U16 handle, vum_value_tag_array_t*, vum_value_tag_array_t* values, int, int last) {
   answered = handle * 100 + int(values->count) * 10 + last;

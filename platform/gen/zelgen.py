@@ -469,8 +469,8 @@ class Gen:
             o.append('Zel::Ptr<%s> %s::%sIs(Zel::Name const& name) { return new %s(name); }' % (T, T, short, T))
         o.append('%s::%s(Zel::Name const& name) : Zel::Entity(name) {}' % (T, short))
         o.append('%s::~%s() = default;' % (T, short))
-        o.append('Zel::Ptr<%s const> %s::NotifieeConst::notifier() const { return Zel::ptrCast<%s const>(notifierBase()); }' % (T, T, T))
-        o.append('Zel::Ptr<%s> %s::Notifiee::notifier() const { return Zel::constCast<%s>(Zel::ptrCast<%s const>(notifierBase())); }' % (T, T, T, T))
+        o.append('Zel::Ptr<%s const> %s::NotifieeConst::notifier() const { return notifierAs<%s>(); }' % (T, T, T))
+        o.append('Zel::Ptr<%s> %s::Notifiee::notifier() const { return Zel::constCast<%s>(notifierAs<%s>()); }' % (T, T, T, T))
         for a in t.attrs:
             o.extend(self.member_defs(t, a))
         o.append(self.reflection(t))

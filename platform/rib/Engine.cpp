@@ -11,7 +11,7 @@ Engine& Engine::instance() {
 }
 
 void Engine::journal(std::string const& line) {
-  lines_.push_back(line);
+  if (keepLines_) lines_.push_back(line);
   if (listener_) listener_(line);
 }
 
@@ -24,28 +24,46 @@ static std::string opNameText(std::string const& n) {
 
 Engine::Pending Engine::snapshot(VumOp const& op) const {
   Pending p;
-  std::string name = op.name().stringValue();
-  if (op.path()) p.path = op.path()->elements();
-  p.name = name;
+  p.path = op.path();
+  p.pathSize = op.path() ? op.path()->elements().size() : 0;
   p.deletion = op.deletion();
+  p.values.reserve(op.sets().size() + (op.value() ? op.value()->values().size() + 1 : 0));
+  auto word = [&](U32 tag, Value::Kind k, U32 w) {
+    Value x;
+    x.kind = k;
+    x.word = w;
+    p.values.emplace_back(tag, std::move(x));
+  };
   auto add = [&](VumValue const& v) {
-    bool secret = isSecret(name, v.tag);
     switch (v.kind) {
-      case VumValue::ResetV: p.resets.push_back(v.tag); p.values.emplace_back(v.tag, ""); break;
+      case VumValue::ResetV: word(v.tag, Value::Reset, 0); break;
+      case VumValue::U32V: word(v.tag, Value::Word, v.u32); break;
+      case VumValue::FlagV: word(v.tag, Value::Flag, v.u32); break;
+      case VumValue::IpV: word(v.tag, Value::Ip, v.ip.value()); break;
       case VumValue::PrefixV:
       case VumValue::PrefixLenV:
-        p.values.emplace_back(v.tag, v.prefix.address().stringValue());
-        p.values.emplace_back(v.tag2, std::to_string(v.prefix.len()));
+        word(v.tag, Value::Ip, v.prefix.address().value());
+        word(v.tag2, Value::Word, v.prefix.len());
         break;
       case VumValue::PrefixMaskV:
-        p.values.emplace_back(v.tag, v.prefix.address().stringValue());
-        p.values.emplace_back(v.tag2, v.prefix.mask().stringValue());
+        word(v.tag, Value::Ip, v.prefix.address().value());
+        word(v.tag2, Value::Ip, v.prefix.mask().value());
         break;
-      default: {
-        // Kept in clear; stateLines masks it unless asked to reveal it.
-        std::string t = v.text(false);
-        p.values.emplace_back(v.tag, t.substr(t.find('=') + 1));
-        if (secret && v.kind == VumValue::StringV) p.secret.insert(v.tag);
+      case VumValue::StringV: {
+        Value x;
+        x.kind = Value::Str;
+        x.secret = isSecret(op.name().stringValue(), v.tag);
+        x.str = v.str;
+        p.values.emplace_back(v.tag, std::move(x));
+        break;
+      }
+      case VumValue::ScalarV: {
+        Value x;
+        x.kind = Value::Text;
+        std::string t = v.text();
+        x.str = t.substr(t.find('=') + 1);
+        p.values.emplace_back(v.tag, std::move(x));
+        break;
       }
     }
   };
@@ -55,77 +73,136 @@ Engine::Pending Engine::snapshot(VumOp const& op) const {
   return p;
 }
 
+std::string Engine::Value::text(bool revealSecrets) const {
+  switch (kind) {
+    case Word: return std::to_string(word);
+    case Flag: return word ? "true" : "false";
+    case Ip: return Brelt::IpAddr(word).stringValue();
+    case Str: return secret && !revealSecrets ? std::string("\"***\"") : Zel::quoted(str);
+    case Text: return str;
+    case Reset: break;
+  }
+  return "";
+}
+
 void Engine::execute(VumOp const& op) {
-  std::string name = op.name().stringValue();
-  std::string line = "exec " + opNameText(name) + " " + (op.path() ? op.path()->text() : "[]");
-  if (!op.sets().empty()) {
-    line += " set";
-    for (auto const& s : op.sets()) {
-      bool secret = isSecret(name, s.value.tag);
-      std::string v = s.value.text(secret), d = s.dflt.text(secret);
-      line += " " + v + "/" + d.substr(d.find('=') + 1);
+  if (journalWanted()) {
+    std::string name = op.name().stringValue();
+    std::string line = "exec " + opNameText(name) + " " + (op.path() ? op.path()->text() : "[]");
+    if (!op.sets().empty()) {
+      line += " set";
+      for (auto const& s : op.sets()) {
+        bool secret = isSecret(name, s.value.tag);
+        std::string v = s.value.text(secret), d = s.dflt.text(secret);
+        line += " " + v + "/" + d.substr(d.find('=') + 1);
+      }
     }
+    if (op.value() && !op.value()->values().empty()) {
+      line += " list";
+      for (auto const& v : op.value()->values()) line += " " + v.text(isSecret(name, v.tag));
+    }
+    if (op.deletion()) line += " delete";
+    journal(line);
   }
-  if (op.value() && !op.value()->values().empty()) {
-    line += " list";
-    for (auto const& v : op.value()->values()) line += " " + v.text(isSecret(name, v.tag));
-  }
-  if (op.deletion()) line += " delete";
-  journal(line);
   pending_.push_back(snapshot(op));
 }
 
-static std::string pathText(std::vector<VumPathElem> const& p) {
-  std::string out = "[";
-  for (size_t i = 0; i < p.size(); ++i) out += (i ? " " : "") + p[i].text();
-  return out + "]";
+bool Engine::PathLess::operator()(PathRef a, PathRef b) const {
+  size_t n = std::min(a.size, b.size);
+  for (size_t i = 0; i < n; ++i) {
+    int c = a.data[i].compare(b.data[i]);
+    if (c) return c < 0;
+  }
+  return a.size < b.size;
 }
 
-void Engine::apply(Pending const& p) {
-  std::string key = pathText(p.path);
+size_t Engine::pathHash(PathRef p) {
+  size_t h = p.size;
+  for (auto const& e : p) h = h * 1000003u ^ e.hash();
+  return h;
+}
+
+Engine::State::iterator Engine::find(PathRef path, size_t hash) {
+  auto range = byHash_.equal_range(hash);
+  for (auto it = range.first; it != range.second; ++it) {
+    auto const& k = it->second->first;
+    if (k.size() == path.size && std::equal(path.begin(), path.end(), k.begin())) return it->second;
+  }
+  return state_.end();
+}
+
+Engine::State::iterator Engine::object(PathRef path) {
+  size_t h = pathHash(path);
+  auto it = find(path, h);
+  if (it != state_.end()) return it;
+  it = state_.emplace(std::vector<VumPathElem>(path.begin(), path.end()), Values()).first;
+  byHash_.emplace(h, it);
+  return it;
+}
+
+// Every path that starts with the deleted one sorts right after it, so the
+// subtree goes as one range, which starts at the object of the path itself
+// when there is one.
+void Engine::apply(Pending& p) {
+  PathRef path = p.pathRef();
   if (p.deletion) {
-    for (auto it = state_.begin(); it != state_.end();) {
-      auto const& op = it->second.path;
-      bool under = op.size() >= p.path.size() && std::equal(p.path.begin(), p.path.end(), op.begin());
-      it = under ? state_.erase(it) : std::next(it);
+    auto from = find(path, pathHash(path));
+    if (from == state_.end()) from = state_.lower_bound(path);
+    auto to = from;
+    while (to != state_.end() && to->first.size() >= path.size &&
+           std::equal(path.begin(), path.end(), to->first.begin())) {
+      auto range = byHash_.equal_range(pathHash(to->first));
+      for (auto it = range.first; it != range.second; ++it)
+        if (it->second == to) { byHash_.erase(it); break; }
+      ++to;
     }
+    state_.erase(from, to);
     return;
   }
-  Object& o = state_[key];
-  o.path = p.path;
-  for (auto const& tv : p.values) {
-    if (tv.second.empty() && std::find(p.resets.begin(), p.resets.end(), tv.first) != p.resets.end())
-      o.values.erase(tv.first);
-    else
-      o.values[tv.first] = tv.second;
-    if (p.secret.count(tv.first)) o.secret.insert(tv.first);
-    else o.secret.erase(tv.first);
+  Values& o = object(path)->second;
+  for (auto& tv : p.values) {
+    if (tv.second.kind == Value::Reset) o.erase(tv.first);
+    else o[tv.first] = std::move(tv.second);
   }
+}
+
+void Engine::applyPending() {
+  for (auto& p : pending_) apply(p);
+  pending_.clear();
 }
 
 void Engine::commitAll() {
-  journal("commit");
-  auto executed = std::move(pending_);
-  pending_.clear();
-  for (auto const& p : executed) apply(p);
+  if (journalWanted()) journal("commit");
+  applyPending();
 }
 
 void Engine::commitOp(VumOp const& op) {
-  journal("op-commit " + opNameText(op.name().stringValue()) + " " + (op.path() ? op.path()->text() : "[]"));
-  auto executed = std::move(pending_);
-  pending_.clear();
-  for (auto const& p : executed) apply(p);
+  if (journalWanted())
+    journal("op-commit " + opNameText(op.name().stringValue()) + " " + (op.path() ? op.path()->text() : "[]"));
+  applyPending();
 }
 
+// The lines sort by their path text, as the state has always been printed.
 std::vector<std::string> Engine::stateLines(bool revealSecrets) const {
-  std::vector<std::string> out;
+  std::vector<std::pair<std::string, Values const*>> keyed;
+  keyed.reserve(state_.size());
   for (auto const& kv : state_) {
-    std::string l = kv.first;
-    for (auto const& tv : kv.second.values) {
-      bool mask = !revealSecrets && kv.second.secret.count(tv.first);
-      l += " " + std::to_string(tv.first) + "=" + (mask ? std::string("\"***\"") : tv.second);
+    std::string key = "[";
+    for (size_t i = 0; i < kv.first.size(); ++i) {
+      if (i) key += ' ';
+      key += kv.first[i].text();
     }
-    out.push_back(l);
+    key += ']';
+    keyed.emplace_back(std::move(key), &kv.second);
+  }
+  std::sort(keyed.begin(), keyed.end(),
+            [](auto const& a, auto const& b) { return a.first < b.first; });
+  std::vector<std::string> out;
+  out.reserve(keyed.size());
+  for (auto& k : keyed) {
+    std::string l = std::move(k.first);
+    for (auto const& tv : *k.second) l += " " + std::to_string(tv.first) + "=" + tv.second.text(revealSecrets);
+    out.push_back(std::move(l));
   }
   return out;
 }
@@ -172,8 +249,10 @@ bool Engine::recordRux(U32 instance, U32 mono, U32 grace, bool shutdown) {
 
 void Engine::reset() {
   lines_.clear();
+  keepLines_ = true;
   pending_.clear();
   state_.clear();
+  byHash_.clear();
   requests_.clear();
   refuseRequests_ = false;
   callbacks_.clear();

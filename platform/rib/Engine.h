@@ -5,6 +5,7 @@
 #include <functional>
 #include <map>
 #include <set>
+#include <unordered_map>
 #include <string>
 #include <vector>
 #include "rib/Vum.h"
@@ -15,11 +16,18 @@ class Engine {
  public:
   static Engine& instance();
 
-  // Journal.
+  // Journal. Lines are kept while keepLines() is on (the default, which
+  // tests rely on) and passed to the listener; with neither, no line text
+  // is built at all.
   void journal(std::string const& line);
   std::vector<std::string> const& lines() const { return lines_; }
   typedef std::function<void(std::string const&)> Listener;
   void listenerIs(Listener l) { listener_ = std::move(l); }
+  void keepLinesIs(bool k) { keepLines_ = k; }
+  bool keepLines() const { return keepLines_; }
+  // Drops the kept lines (a reader that has seen them needs them no more).
+  void linesForget() { lines_.clear(); }
+  bool journalWanted() const { return keepLines_ || bool(listener_); }
 
   // Operations (called by VumOp and VumCommit).
   void execute(VumOp const& op);
@@ -31,9 +39,8 @@ class Engine {
   bool isSecret(std::string const& opName, U32 tag) const;
 
   // Committed configuration: one line per object, in path-text order.
+  // Secret values print as "***" unless revealSecrets (for comparison only).
   std::vector<std::string> stateLines() const { return stateLines(false); }
-  // With revealSecrets, secret values in clear: for comparing with what a
-  // test expects, never for printing.
   std::vector<std::string> stateLines(bool revealSecrets) const;
   size_t pendingOps() const { return pending_.size(); }
 
@@ -70,30 +77,61 @@ class Engine {
     return it == numLsa_.end() ? 0 : it->second;
   }
 
-  // Forgets everything (tests start each case from a clean engine).
+  // Forgets everything and keeps lines again (tests start each case from a
+  // clean engine).
   void reset();
 
  private:
-  struct Object {
-    std::vector<VumPathElem> path;
-    std::map<U32, std::string> values;
-    std::set<U32> secret;  // tags whose value is a secret
+  // A committed value as the operation gave it; its text is made when the
+  // state is printed.
+  struct Value {
+    enum Kind : unsigned char { Word, Flag, Ip, Str, Text, Reset } kind = Word;
+    bool secret = false;
+    U32 word = 0;
+    std::string str;  // Str: the string itself; Text: the printed form
+    std::string text(bool revealSecrets) const;
+  };
+  // A path as the operation held it when it was executed: a path array only
+  // grows, so its first `size` elements stay as they were.
+  struct PathRef {
+    VumPathElem const* data;
+    size_t size;
+    PathRef(std::vector<VumPathElem> const& v) : data(v.data()), size(v.size()) {}
+    PathRef(VumPathElem const* d, size_t n) : data(d), size(n) {}
+    VumPathElem const* begin() const { return data; }
+    VumPathElem const* end() const { return data + size; }
   };
   struct Pending {
-    std::vector<VumPathElem> path;
-    std::string name;
+    Zel::Ptr<VumTagArray> path;  // null for the root path
+    size_t pathSize;
     bool deletion;
-    std::vector<std::pair<U32, std::string>> values;  // tag, text ("" marks a reset)
-    std::vector<U32> resets;
-    std::set<U32> secret;
+    std::vector<std::pair<U32, Value>> values;
+    PathRef pathRef() const {
+      return path ? PathRef(path->elements().data(), pathSize) : PathRef(nullptr, 0);
+    }
   };
+  // Paths in element order, so that the objects under a path follow it.
+  struct PathLess {
+    typedef void is_transparent;
+    bool operator()(PathRef a, PathRef b) const;
+  };
+  typedef std::map<U32, Value> Values;
+  typedef std::map<std::vector<VumPathElem>, Values, PathLess> State;
+  static size_t pathHash(PathRef p);
+  State::iterator find(PathRef path, size_t hash);
+  State::iterator object(PathRef path);
   Pending snapshot(VumOp const& op) const;
-  void apply(Pending const& p);
+  void apply(Pending& p);
+  void applyPending();
 
   std::vector<std::string> lines_;
+  bool keepLines_ = true;
   Listener listener_;
   std::vector<Pending> pending_;
-  std::map<std::string, Object> state_;
+  State state_;
+  // The objects by path hash: most operations go to an object that exists,
+  // and finding it so costs one path comparison instead of a tree descent.
+  std::unordered_multimap<size_t, State::iterator> byHash_;
   // The key text of "Md5Auth" (simple and MD5 keys alike) is a secret from
   // the start, so no caller has to remember to register it.
   std::set<std::pair<std::string, U32>> secrets_ = {{"Md5Auth", 3}};

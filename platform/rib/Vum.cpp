@@ -49,13 +49,11 @@ std::string VumPathElem::text() const {
   return t;
 }
 
-bool VumPathElem::operator==(VumPathElem const& o) const { return text() == o.text(); }
-
-void VumTagArray::doPushPath(U32 tag) { VumPathElem e; e.kind = VumPathElem::Bare; e.tag = tag; elems_.push_back(e); }
-void VumTagArray::doPushU32(U32 tag, U32 key) { VumPathElem e; e.kind = VumPathElem::U32Key; e.tag = tag; e.u32 = key; elems_.push_back(e); }
-void VumTagArray::doPushIpAddr(U32 tag, Brelt::IpAddr key) { VumPathElem e; e.kind = VumPathElem::IpKey; e.tag = tag; e.ip = key; elems_.push_back(e); }
-void VumTagArray::doPushPrefix(U32 tag, Brelt::Prefix key) { VumPathElem e; e.kind = VumPathElem::PrefixKey; e.tag = tag; e.prefix = key; elems_.push_back(e); }
-void VumTagArray::doPushString(U32 tag, Zel::String8 const& key) { VumPathElem e; e.kind = VumPathElem::StringKey; e.tag = tag; e.str = key.stringValue(); elems_.push_back(e); }
+void VumTagArray::doPushPath(U32 tag) { VumPathElem e; e.kind = VumPathElem::Bare; e.tag = tag; elems_.push_back(std::move(e)); }
+void VumTagArray::doPushU32(U32 tag, U32 key) { VumPathElem e; e.kind = VumPathElem::U32Key; e.tag = tag; e.u32 = key; elems_.push_back(std::move(e)); }
+void VumTagArray::doPushIpAddr(U32 tag, Brelt::IpAddr key) { VumPathElem e; e.kind = VumPathElem::IpKey; e.tag = tag; e.ip = key; elems_.push_back(std::move(e)); }
+void VumTagArray::doPushPrefix(U32 tag, Brelt::Prefix key) { VumPathElem e; e.kind = VumPathElem::PrefixKey; e.tag = tag; e.prefix = key; elems_.push_back(std::move(e)); }
+void VumTagArray::doPushString(U32 tag, Zel::String8 const& key) { VumPathElem e; e.kind = VumPathElem::StringKey; e.tag = tag; e.str = key.stringValue(); elems_.push_back(std::move(e)); }
 
 Zel::Ptr<VumTagArray> VumTagArray::copy() const {
   Zel::Ptr<VumTagArray> c = VumTagArrayIs();
@@ -135,27 +133,27 @@ vum_value_tag_array_t* VumValueTagArray::plain() {
   return a;
 }
 
-static VumSet mkSet(VumValue v, VumValue d) { return VumSet{std::move(v), std::move(d)}; }
+static VumSet mkSet(VumValue&& v, VumValue&& d) { return VumSet{std::move(v), std::move(d)}; }
 
 void VumOp::doSetU32(U32 tag, U32 v, U32 d) {
   auto a = mk(VumValue::U32V, tag); a.u32 = v;
   auto b = mk(VumValue::U32V, tag); b.u32 = d;
-  sets_.push_back(mkSet(a, b));
+  sets_.push_back(mkSet(std::move(a), std::move(b)));
 }
 void VumOp::doSetFlag(U32 tag, bool v, bool d) {
   auto a = mk(VumValue::FlagV, tag); a.u32 = v;
   auto b = mk(VumValue::FlagV, tag); b.u32 = d;
-  sets_.push_back(mkSet(a, b));
+  sets_.push_back(mkSet(std::move(a), std::move(b)));
 }
 void VumOp::doSetString(U32 tag, Zel::String8 const& v, Zel::String8 const& d) {
   auto a = mk(VumValue::StringV, tag); a.str = v.stringValue();
   auto b = mk(VumValue::StringV, tag); b.str = d.stringValue();
-  sets_.push_back(mkSet(a, b));
+  sets_.push_back(mkSet(std::move(a), std::move(b)));
 }
 void VumOp::doSetIpAddr(U32 tag, Brelt::IpAddr v, Brelt::IpAddr d) {
   auto a = mk(VumValue::IpV, tag); a.ip = v;
   auto b = mk(VumValue::IpV, tag); b.ip = d;
-  sets_.push_back(mkSet(a, b));
+  sets_.push_back(mkSet(std::move(a), std::move(b)));
 }
 
 void VumOp::doExecute() { Engine::instance().execute(*this); }
@@ -163,6 +161,7 @@ void VumOp::doCommit() { Engine::instance().commitOp(*this); }
 void VumCommit::doCommit() { Engine::instance().commitAll(); }
 
 static void tracingLine(char const* what, Zel::Ptr<VumTagArray> const& path, Zel::String8 const& name) {
+  if (!Engine::instance().journalWanted()) return;
   Engine::instance().journal(std::string("tracing ") + what + " " + (path ? path->text() : "[]") + " " +
                              Zel::quoted(name.stringValue()));
 }

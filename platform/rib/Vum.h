@@ -37,7 +37,44 @@ struct VumPathElem {
   Brelt::Prefix prefix;
   std::string str;
   std::string text() const;
-  bool operator==(VumPathElem const& o) const;
+  // Equal when their texts are; the order is by kind, tag, then key. Only
+  // the key field of the element's kind counts: the others are unset.
+  int compare(VumPathElem const& o) const {
+    if (kind != o.kind) return kind < o.kind ? -1 : 1;
+    if (tag != o.tag) return tag < o.tag ? -1 : 1;
+    switch (kind) {
+      case Bare: return 0;
+      case U32Key: return u32 == o.u32 ? 0 : u32 < o.u32 ? -1 : 1;
+      case IpKey: return ip == o.ip ? 0 : ip < o.ip ? -1 : 1;
+      case PrefixKey: return prefix == o.prefix ? 0 : prefix < o.prefix ? -1 : 1;
+      case StringKey: return str.compare(o.str);
+    }
+    return 0;
+  }
+  bool operator==(VumPathElem const& o) const {
+    if (kind != o.kind || tag != o.tag) return false;
+    switch (kind) {
+      case Bare: return true;
+      case U32Key: return u32 == o.u32;
+      case IpKey: return ip == o.ip;
+      case PrefixKey: return prefix == o.prefix;
+      case StringKey: return str == o.str;
+    }
+    return true;
+  }
+  bool operator!=(VumPathElem const& o) const { return !(*this == o); }
+  bool operator<(VumPathElem const& o) const { return compare(o) < 0; }
+  size_t hash() const {
+    size_t h = (size_t(kind) << 32) ^ tag;
+    switch (kind) {
+      case Bare: break;
+      case U32Key: h ^= size_t(u32) * 0x9e3779b97f4a7c15ull; break;
+      case IpKey: h ^= size_t(ip.value()) * 0x9e3779b97f4a7c15ull; break;
+      case PrefixKey: h ^= (size_t(prefix.address().value()) << 6 ^ prefix.len()) * 0x9e3779b97f4a7c15ull; break;
+      case StringKey: h ^= std::hash<std::string>()(str); break;
+    }
+    return h;
+  }
 };
 
 class VumTagArray : public Zel::PtrInterface {
@@ -49,11 +86,14 @@ class VumTagArray : public Zel::PtrInterface {
   void doPushIpAddr(U32 tag, Brelt::IpAddr key);
   void doPushPrefix(U32 tag, Brelt::Prefix key);
   void doPushString(U32 tag, Zel::String8 const& key);
+  // A path only grows: the engine keeps an executed operation's path by
+  // reference and its length then.
   std::vector<VumPathElem> const& elements() const { return elems_; }
   Zel::Ptr<VumTagArray> copy() const;
   std::string text() const;
 
  private:
+  VumTagArray() { elems_.reserve(4); }
   std::vector<VumPathElem> elems_;
 };
 

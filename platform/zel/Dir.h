@@ -35,7 +35,7 @@ class Dir : public Entity {
   class NotifieeConst : public NotifieeBase {
    public:
     virtual void notifierIs(Ptr<Dir const> const& d) { notifierBaseIs(d); }
-    Ptr<Dir const> notifier() const { return ptrCast<Dir const>(notifierBase()); }
+    Ptr<Dir const> notifier() const { return notifierAs<Dir>(); }
     virtual void onEntityPtr(Name) {}
     virtual void onEntityRef(Name) {}
     virtual void onEntityRefzelImmediate() {}

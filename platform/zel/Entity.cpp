@@ -89,6 +89,9 @@ void NotifieeBase::notifierBaseIs(Ptr<Entity const> const& e) {
   if (e == notifier_) return;
   if (notifier_ && registered_) notifier_->notifieeDel(this);
   notifier_ = e;
+  castFor_ = nullptr;
+  castType_ = nullptr;
+  cast_ = nullptr;
   if (notifier_ && registered_) notifier_->notifieeAdd(this);
 }
 
@@ -103,11 +106,14 @@ void NotifieeBase::zelFwkActivityIs(Ptr<ActivityConfig> const& a) { activity_ = 
 Ptr<ActivityConfig> NotifieeBase::zelFwkActivity() const { return activity_; }
 
 void NotifieeBase::onNotificationException(AttributeId id) {
-  TraceFacility* f = traceFacility("Zel");
+  // As at every trace point, the text is built only when someone reads it.
+  static TraceFacility* const f = traceFacility("Zel");
+  bool enabled = f->enabled(0);
+  if (!enabled && !coverageStream_) return;
   traceHelper(f, "<unknown>",
               "exception in notification for attribute " + std::to_string(id) + ": " +
                   currentNotificationException(),
-              0, f->enabled(0), "Zel", 0, "onNotificationException");
+              0, enabled, "Zel", 0, "onNotificationException");
 }
 
 // Activities.

@@ -1,5 +1,6 @@
 // Entities and the notifiees that follow them.
 #pragma once
+#include <typeinfo>
 #include <functional>
 #include <string>
 #include <vector>
@@ -62,6 +63,17 @@ class NotifieeBase : public PtrInterface {
   void notifierBaseIs(Ptr<Entity const> const& e);
   Ptr<Entity const> const& notifierBase() const { return notifier_; }
   Name name() const { return notifier_ ? notifier_->name() : Name(); }
+  // The notifier as a T, or null when it is none. Reactors read their
+  // notifier on every notification; the cast is made once per notifier.
+  template <class T>
+  Ptr<T const> notifierAs() const {
+    if (castFor_ != notifier_.ptr() || castType_ != &typeid(T)) {
+      castFor_ = notifier_.ptr();
+      castType_ = &typeid(T);
+      cast_ = dynamic_cast<T const*>(castFor_);
+    }
+    return Ptr<T const>(static_cast<T const*>(cast_));
+  }
 
   virtual void isRegisteredNotifieeIs(bool r);
   bool isRegisteredNotifiee() const { return registered_; }
@@ -81,6 +93,11 @@ class NotifieeBase : public PtrInterface {
 
  private:
   Ptr<Entity const> notifier_;
+  // The last notifierAs() cast; the notifier_ reference keeps its object
+  // alive, so an equal pointer is the same object.
+  mutable Entity const* castFor_ = nullptr;
+  mutable std::type_info const* castType_ = nullptr;
+  mutable void const* cast_ = nullptr;
   Ptr<ActivityConfig> activity_;
   bool registered_ = false;
   bool active_ = true;
