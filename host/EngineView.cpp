@@ -1,4 +1,5 @@
 #include "EngineView.h"
+#include <cctype>
 #include "Context.h"
 #include "rib/Engine.h"
 
@@ -21,6 +22,18 @@ size_t wordEnd(std::string const& s, size_t i, char stop) {
     }
   }
   return s.size();
+}
+
+// Digits, dots, slashes, colons and the letters of hexadecimal numbers
+// after "0x", or a flag: no text a key could be mistaken for.
+bool plainValue(std::string const& v) {
+  if (v == "true" || v == "false") return true;
+  bool hex = v.size() > 2 && v[0] == '0' && (v[1] == 'x' || v[1] == 'X');
+  for (size_t i = hex ? 2 : 0; i < v.size(); ++i) {
+    unsigned char c = static_cast<unsigned char>(v[i]);
+    if (!(std::isdigit(c) || c == '.' || c == '/' || c == ':' || c == '-' || (hex && std::isxdigit(c)))) return false;
+  }
+  return !v.empty();
 }
 
 std::string joinLine(StateLine const& l) {
@@ -85,13 +98,19 @@ std::string shownExpected(std::string const& expected, std::vector<EngineObject>
   for (auto const& o : objects)
     if (o.real.path == e.path) same = &o;
   for (auto& tv : e.values) {
-    // A tag the object lacks, or an object the engine lacks, gives no
-    // say on whether a text is a key: it is not shown.
-    bool secret = true;
+    if (tv.second.empty()) continue;
+    // At a tag the object holds a key, whatever the line writes there is
+    // key text, quoted or not. A tag the object lacks, or an object the
+    // engine lacks, gives no say on whether a text is a key: only what
+    // reads as a number, a flag or an address is shown.
+    bool known = false, secret = false;
     if (same)
       for (size_t i = 0; i < same->real.values.size(); ++i)
-        if (same->real.values[i].first == tv.first) secret = same->secret(i);
-    if (secret && !tv.second.empty() && tv.second.front() == '"') tv.second = kMasked;
+        if (same->real.values[i].first == tv.first) {
+          known = true;
+          secret = same->secret(i);
+        }
+    if (known ? secret : !plainValue(tv.second)) tv.second = kMasked;
   }
   return joinLine(e);
 }

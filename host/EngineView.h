@@ -31,8 +31,9 @@ std::vector<EngineObject> engineObjects();
 bool matches(std::string const& expected, EngineObject const& o);
 
 // An expected line as it may be printed: values at the object's secret
-// tags as "***"; for a path the engine lacks, every quoted value, since
-// nothing then says which of them is a key.
+// tags as "***", whatever their form; at a tag or path the engine lacks,
+// every value but numbers, flags and addresses, since nothing then says
+// which of them is a key.
 std::string shownExpected(std::string const& expected, std::vector<EngineObject> const& objects);
 
 // Whether an object's path starts with the elements of prefix

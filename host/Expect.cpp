@@ -83,7 +83,8 @@ std::string shownJournalLine(std::string const& want, std::vector<std::string> c
       } catch (Zel::ParseError const&) {
         tag = 0;
       }
-      if (tag && Rib::Engine::instance().isSecret(name, tag) && x.find('"') != std::string::npos) {
+      // Any text at a key's tag is key text, quoted or not.
+      if (tag && Rib::Engine::instance().isSecret(name, tag) && eq + 1 < x.size()) {
         std::string masked = x.substr(0, eq + 1) + kMasked + (inSet ? std::string("/") + kMasked : "");
         changed = changed || masked != x;
         x = masked;

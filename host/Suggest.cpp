@@ -39,7 +39,10 @@ std::string nearestOf(std::string const& word, std::vector<std::string> const& c
   for (auto const& c : candidates) {
     std::string l = lower(c);
     size_t d = std::min(distance(w, l), distance(lower(tail(word)), lower(tail(c))) + 1);
+    // A name the word holds, or starts like with one slip ("helo" for
+    // helloInterval): what a reader types when the name is long.
     bool holds = w.size() >= 3 && l.find(w) != std::string::npos;
+    holds = holds || (w.size() >= 4 && w.size() < l.size() && distance(w, l.substr(0, w.size())) <= 1);
     size_t limit = std::max<size_t>(2, std::min(w.size(), l.size()) / 3);
     if (d <= limit || holds) scored.emplace_back(holds ? std::min(d, size_t(1)) : d, c);
   }
