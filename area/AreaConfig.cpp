@@ -1,7 +1,6 @@
 #include "area/AreaConfig.h"
 #include "area/IntfConfig.h"
 #include "base/PathTags.h"
-#include "base/SettingRow.h"
 #include "base/Trace.h"
 
 namespace Korvel {
@@ -13,26 +12,6 @@ namespace {
 
 // The summary-filter range an area of type 4 (totally stubby) carries.
 Brelt::Prefix defaultRange() { return Brelt::Prefix(Brelt::IpAddr(0u), 0); }
-
-// Area settings that are one operation with one value each.
-using Row = SettingRow<AreaCfg>;
-using V = std::vector<U32>;
-constexpr auto U = Row::U32Value;
-constexpr auto F = Row::FlagValue;
-
-enum AreaSettingId { kExtMetricDefaultType, kRxInt, kInfTransDelay, kPriority, kHelloInterval,
-                     kRouterDeadInterval, kPollInterval, kAdvertiseSubnet };
-
-Row const kAreaSettings[] = {
-    {"handleExtMetricDefaultType", "ExtMetricDefaultType", U, {3}, {2}, [](AreaCfg const& c) { return V{c.extMetricDefaultType()}; }, Row::Signature},
-    {"handleRxInt", "RxInt", U, {4}, {5}, [](AreaCfg const& c) { return V{c.rxInt()}; }, Row::Signature},
-    {"handleInfTransDelay", "InfTransDelay", U, {5}, {1}, [](AreaCfg const& c) { return V{c.infTransDelay()}; }, Row::Signature},
-    {"handlePriority", "Priority", U, {6}, {1}, [](AreaCfg const& c) { return V{c.priority()}; }, Row::Signature},
-    {"handleHelloInterval", "HelloInterval", U, {7}, {10}, [](AreaCfg const& c) { return V{c.helloInterval()}; }, Row::Signature},
-    {"handleRouterDeadInterval", "RouterDeadInterval", U, {8}, {40}, [](AreaCfg const& c) { return V{c.routerDeadInterval()}; }, Row::Signature},
-    {"handlePollInterval", "PollInterval", U, {9}, {120}, [](AreaCfg const& c) { return V{c.pollInterval()}; }, Row::Signature},
-    {"handleAdvertiseSubnet", "AdvertiseSubnet", F, {10}, {0}, [](AreaCfg const& c) { return V{c.advertiseSubnet()}; }, Row::Signature},
-};
 
 }  // namespace
 
@@ -60,18 +39,6 @@ Area::~ZelAreaConfig() {
 }
 
 Brelt::IpAddr Area::area() const { return notifier() ? notifier()->areaId() : Brelt::IpAddr(); }
-
-void Area::replaySettings() {
-  using H = void (Area::*)();
-  static H const order[] = {&Area::handleExtMetricDefaultType, &Area::handleRxInt, &Area::handleInfTransDelay,
-                            &Area::handlePriority, &Area::handleHelloInterval, &Area::handleRouterDeadInterval,
-                            &Area::handlePollInterval, &Area::handleAdvertiseSubnet, &Area::handleNssaTranslateAlways,
-                            &Area::handleNssaOnly, &Area::handleNssaDefInfoOrigin, &Area::handleAreaType};
-  for (H h : order) {
-    if (zelMarkedForDeletion()) return;
-    (this->*h)();
-  }
-}
 
 void Area::notifierIs(Zel::Ptr<AreaCfg const> const& p) {
   if (p == notifier()) return;
@@ -152,30 +119,12 @@ void Area::handleDel() {
 
 // Settings.
 
-namespace {
-void sendAreaSetting(Area& a, AreaSettingId id) {
-  Row const& s = kAreaSettings[id];
-  auto cfg = a.notifier();
-  traceSetting(s, "void Korvel::OspfConfigSm::ZelInstanceConfig::ZelAreaConfig::", std::string(), cfg.ptr());
+void Area::zelSendSetting(ZelSettingRow const& row) {
+  auto cfg = notifier();
+  traceSetting(row, kZelSignature, std::string(), cfg.ptr());
   if (!cfg) return;
-  sendSetting(s, *cfg, a.vumPath());
+  sendSetting(row, *cfg, vumPath());
 }
-}  // namespace
-
-#define KORVEL_AREA_SETTING(Name)                                 \
-  void Area::handle##Name() { sendAreaSetting(*this, k##Name); }  \
-  void Area::on##Name() {                                         \
-    if (live()) handle##Name();                                   \
-  }
-KORVEL_AREA_SETTING(ExtMetricDefaultType)
-KORVEL_AREA_SETTING(RxInt)
-KORVEL_AREA_SETTING(InfTransDelay)
-KORVEL_AREA_SETTING(Priority)
-KORVEL_AREA_SETTING(HelloInterval)
-KORVEL_AREA_SETTING(RouterDeadInterval)
-KORVEL_AREA_SETTING(PollInterval)
-KORVEL_AREA_SETTING(AdvertiseSubnet)
-#undef KORVEL_AREA_SETTING
 
 void Area::handleNssaTranslateAlways() {
   auto cfg = notifier();
@@ -187,7 +136,6 @@ void Area::handleNssaTranslateAlways() {
   op->doExecute();
   Rib::VumCommit::doCommit();
 }
-void Area::onNssaTranslateAlways() { if (live()) handleNssaTranslateAlways(); }
 
 void Area::handleNssaOnly() {
   auto cfg = notifier();
@@ -199,7 +147,6 @@ void Area::handleNssaOnly() {
   op->doExecute();
   Rib::VumCommit::doCommit();
 }
-void Area::onNssaOnly() { if (live()) handleNssaOnly(); }
 
 void Area::handleNssaDefInfoOrigin() {
   KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelInstanceConfig::ZelAreaConfig::handleNssaDefInfoOrigin()");
@@ -213,10 +160,6 @@ void Area::handleNssaDefInfoOrigin() {
   op->doExecute();
   Rib::VumCommit::doCommit();
 }
-void Area::onNssaDefInfoOrigin() { if (live()) handleNssaDefInfoOrigin(); }
-void Area::onNssaDefInfoMetric() { if (live()) handleNssaDefInfoOrigin(); }
-void Area::onNssaDefInfoMetricType() { if (live()) handleNssaDefInfoOrigin(); }
-void Area::onNssaDefInfoNssaOnly() { if (live()) handleNssaDefInfoOrigin(); }
 
 void Area::handleAreaType() {
   KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelInstanceConfig::ZelAreaConfig::handleAreaType()");
@@ -237,9 +180,6 @@ void Area::handleAreaType() {
   metric->doExecute();
   Rib::VumCommit::doCommit();
 }
-void Area::onAreaType() { if (live()) handleAreaType(); }
-void Area::onOriginateDefaultSummary() { if (live()) handleAreaType(); }
-void Area::onDefaultMetric() { if (live()) handleAreaType(); }
 
 // Prefix lists and network statements.
 
@@ -388,9 +328,5 @@ void Area::setStubNoSummary(bool on) {
   Rib::VumCommit::doCommit();
 }
 
-void Area::onStub(Brelt::Prefix prefix) { if (live()) handleStub(prefix); }
-void Area::onSummaryFilter(Brelt::Prefix prefix) { if (live()) handleSummaryFilter(prefix); }
-void Area::onNetworkList(Brelt::Prefix prefix) { if (live()) handleNetworkList(prefix); }
-void Area::onNssaNetwork(Brelt::Prefix prefix) { if (live()) handleNssaNetwork(prefix); }
 
 }  // namespace Korvel
