@@ -135,12 +135,6 @@ void Instance::handleNetworkArea() {
   for (auto it = cfg->networkAreaIteratorConst(); it; ++it) handleNetworkArea(it.key());
 }
 
-void Instance::onNetworkArea(Brelt::Prefix prefix) {
-  if (!zelMarkedForDeletion()) handleNetworkArea(prefix);
-}
-void Instance::onNetworkAreazelImmediate() {
-  if (!zelMarkedForDeletion()) handleNetworkArea();
-}
 
 void Instance::networkAreaIs(Brelt::Prefix const& prefix, Zel::Ptr<AreaCfg const> const& area) {
   Zel::Ptr<ZelNetworkArea> e = networkArea_.at(prefix);

@@ -85,10 +85,5 @@ void Instance::configureDefInfoAggr(bool add) {
 
 bool defInfoWantsAggregate(Routing::Ospf::InstanceConfig const& c) { return wantsAggregate(c); }
 
-void Instance::onDefInfoOrigin() { if (!zelMarkedForDeletion()) handleDefInfoOrigin(); }
-void Instance::onDefInfoOriginAlways() { if (!zelMarkedForDeletion()) handleDefInfoOrigin(); }
-void Instance::onDefInfoMetric() { if (!zelMarkedForDeletion()) handleDefInfoOrigin(); }
-void Instance::onDefInfoMetricType() { if (!zelMarkedForDeletion()) handleDefInfoOrigin(); }
-void Instance::onDefInfoRouteMap() { if (!zelMarkedForDeletion()) handleDefInfoOrigin(); }
 
 }  // namespace Korvel

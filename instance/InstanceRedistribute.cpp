@@ -77,7 +77,7 @@ Rib::VumTagArray::Ptr Instance::vumOspfAggrPath() const {
   return p;
 }
 
-void Instance::handleRedistributeConfig(RouteProto proto) {
+void Instance::handleRedistributeConfig(RouteProto const& proto) {
   KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelInstanceConfig::handleRedistributeConfig(Routing::Rib::RouteProto)"
                       << " for instance " << instance() << " proto " << proto);
   auto cfg = instanceConfig();
@@ -292,15 +292,5 @@ void Instance::delSummAddrInternalRm(Brelt::Prefix const& prefix) {
   rm->doCommit();
 }
 
-void Instance::onRedistributeConfig(RouteProto proto) {
-  if (!zelMarkedForDeletion()) handleRedistributeConfig(proto);
-}
-void Instance::onRedistributeConfigzelImmediate() {}
-void Instance::onSummaryAddrConfig(Brelt::Prefix prefix) {
-  if (!zelMarkedForDeletion()) handleSummaryAddrConfig(prefix);
-}
-void Instance::onSummaryAddrConfigzelImmediate() {
-  if (!zelMarkedForDeletion()) handleSummaryAddrConfig();
-}
 
 }  // namespace Korvel

@@ -1,7 +1,6 @@
 // The instance reactor's setting handlers: most are a row of the settings
 // table; the ones that differ are written out here.
 #include "instance/InstanceConfig.h"
-#include "instance/InstanceSettings.h"
 #include "instance/InstanceWatchers.h"
 #include "base/PathTags.h"
 #include "base/Trace.h"
@@ -19,50 +18,14 @@ bool traceMissingConfig(Instance const& r, char const* handler) {
                                   << "() without a configuration");
   return true;
 }
-
-void send(Instance& r, InstanceSettingId id) {
-  auto const& row = instanceSetting(id);
-  if (traceMissingConfig(r, row.handler)) return;
-  auto cfg = r.instanceConfig();
-  traceSetting(row, "void Korvel::OspfConfigSm::ZelInstanceConfig::", std::to_string(cfg->instance()), cfg.ptr());
-  sendSetting(row, *cfg, r.vumPath());
-}
 }  // namespace
 
-#define KORVEL_TABLE_SETTING(Handler, Callback)                    \
-  void Instance::handle##Handler() { send(*this, k##Handler); }    \
-  void Instance::on##Callback() {                                  \
-    if (!zelMarkedForDeletion()) handle##Handler();                \
-  }
-
-KORVEL_TABLE_SETTING(InterPref, InterPref)
-KORVEL_TABLE_SETTING(DefaultMetric, DefaultMetric)
-KORVEL_TABLE_SETTING(Rfc1583Compat, Rfc1583Compat)
-KORVEL_TABLE_SETTING(InternalPref, InternalPref)
-KORVEL_TABLE_SETTING(SpfThrottleTimerConfig, SpfThrottleTimerConfig)
-KORVEL_TABLE_SETTING(LsaArrivalTimerConfig, LsaArrivalInt)
-KORVEL_TABLE_SETTING(LsaThrottleTimerConfig, LsaThrottleTimerConfig)
-KORVEL_TABLE_SETTING(OutDelayTimerConfig, LsaOutDelayTimerConfig)
-KORVEL_TABLE_SETTING(Lls, Lls)
-KORVEL_TABLE_SETTING(MaxLsa, MaxLsa)
-KORVEL_TABLE_SETTING(MaxLsaThreshold, MaxLsaThreshold)
-KORVEL_TABLE_SETTING(MaxLsaWarningOnly, MaxLsaWarningOnly)
-KORVEL_TABLE_SETTING(SimultaneousBringUp, SimultaneousBringUp)
-KORVEL_TABLE_SETTING(AdjacencyLogging, AdjacencyLogging)
-KORVEL_TABLE_SETTING(RefBw, RefBw)
-KORVEL_TABLE_SETTING(PointToPointRoutes, PointToPointRoutes)
-KORVEL_TABLE_SETTING(FloodPacing, FloodPacing)
-KORVEL_TABLE_SETTING(PassiveByDefault, PassiveByDefault)
-KORVEL_TABLE_SETTING(BfdEnabledState, BfdEnabledState)
-KORVEL_TABLE_SETTING(MaxMetricConfig, MaxMetricConfig)
-KORVEL_TABLE_SETTING(GracefulRestart, GracefulRestart)
-KORVEL_TABLE_SETTING(GrGracePeriod, GrGracePeriod)
-KORVEL_TABLE_SETTING(GrHelper, GrHelper)
-KORVEL_TABLE_SETTING(MplsLdpSync, MplsLdpSync)
-KORVEL_TABLE_SETTING(LsaRetransmissionThreshold, LsaRetransmissionThreshold)
-KORVEL_TABLE_SETTING(AclConfigured, AclConfigured)
-
-#undef KORVEL_TABLE_SETTING
+void Instance::zelSendSetting(ZelSettingRow const& row) {
+  if (traceMissingConfig(*this, row.handler)) return;
+  auto cfg = instanceConfig();
+  traceSetting(row, kZelSignature, std::to_string(cfg->instance()), cfg.ptr());
+  sendSetting(row, *cfg, vumPath());
+}
 
 // A new preference reaches every summary's address entry first.
 void Instance::handleAsePref() {
@@ -70,14 +33,11 @@ void Instance::handleAsePref() {
   auto cfg = instanceConfig();
   KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelInstanceConfig::handleAsePref() for " << instance());
   handleSummaryAddrConfig();
-  auto const& row = instanceSetting(kAsePref);
+  auto const& row = zelSetting("handleAsePref");
   auto op = Rib::VumOp::VumOpIs(Zel::Name(row.operation), vumPath());
   op->doSetU32(row.tags[0], cfg->asePref(), row.defaults[0]);
   op->doExecute();
   Rib::VumCommit::doCommit();
-}
-void Instance::onAsePref() {
-  if (!zelMarkedForDeletion()) handleAsePref();
 }
 
 // The configured maximum, bounded by the hardware's; nothing while the
@@ -99,9 +59,6 @@ void Instance::handleMaxEcmp() {
   op->doExecute();
   Rib::VumCommit::doCommit();
 }
-void Instance::onMaxEcmp() {
-  if (!zelMarkedForDeletion()) handleMaxEcmp();
-}
 
 // The engine takes this flag the other way round: the value is always true
 // and the configured flag travels as the default.
@@ -113,9 +70,6 @@ void Instance::handleGrHelperLooseLsaChk() {
   op->doSetFlag(0x21, true, cfg->grHelperLooseLsaChk());
   op->doExecute();
   Rib::VumCommit::doCommit();
-}
-void Instance::onGrHelperLooseLsaChk() {
-  if (!zelMarkedForDeletion()) handleGrHelperLooseLsaChk();
 }
 
 void Instance::handleDistListIn() {
@@ -139,9 +93,6 @@ void Instance::handleDistListIn() {
   }
   op->doExecute();
   Rib::VumCommit::doCommit();
-}
-void Instance::onDistListIn() {
-  if (!zelMarkedForDeletion()) handleDistListIn();
 }
 
 }  // namespace Korvel

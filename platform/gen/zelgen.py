@@ -746,16 +746,15 @@ class Reactor:
         self.name, self.follows, self.where, self.path = name, follows, where, path
         self.settings, self.handles, self.children = [], [], []
         self.ignores, self.replays, self.includes = [], [], []
+        self.immediates, self.customs, self.reflects = [], [], []
 
 
 class Setting:
-    def __init__(self, attr, op, kind, values, trace, paths, where):
+    def __init__(self, attr, op, kind, values, trace, paths, where, handler=None, convert=None):
         self.attr, self.op, self.kind, self.values = attr, op, kind, values
         self.trace, self.paths, self.where = trace, paths, where
-
-    @property
-    def handler(self):
-        return 'handle' + Gen.cap(self.attr)
+        self.handler = handler or 'handle' + Gen.cap(attr)
+        self.convert = convert
 
 
 def parse_reactors(path):
@@ -780,6 +779,7 @@ def parse_reactors(path):
             if w[3] not in ('u32', 'flag'):
                 raise Fail('%s: setting kind is u32 or flag, not %s' % (where, w[3]))
             values, trace, paths, rest = [], 'Signature', [''], w[4:]
+            handler, convert, handwritten = None, None, False
             while rest:
                 x = rest.pop(0)
                 m = re.match(r'(\d+|0x[0-9a-f]+)=(\w+)(?::(\w+))?$', x)
@@ -789,13 +789,26 @@ def parse_reactors(path):
                     trace = rest.pop(0)
                 elif x == 'on' and rest:
                     paths = rest.pop(0).split(',')
+                elif x == 'handwritten':
+                    handwritten = True
+                elif x == 'as' and rest:
+                    handler = rest.pop(0)
+                elif x == 'value' and rest:
+                    convert = rest.pop(0)
                 else:
                     raise Fail('%s: expected TAG=DEFAULT[:FIELD], trace or on: %s' % (where, x))
             if not values:
                 raise Fail('%s: setting %s has no TAG=DEFAULT' % (where, w[1]))
-            cur.settings.append(Setting(w[1], w[2], w[3], values, trace, paths, where))
-        elif w[0] == 'handle' and len(w) == 3:
+            cur.settings.append(Setting(w[1], w[2], w[3], values, trace, paths, where, handler, convert))
+            cur.settings[-1].handwritten = handwritten
+        elif w[0] == 'handle' and (len(w) == 3 or (len(w) == 4 and w[3] == 'immediate')):
             cur.handles.append((w[1], w[2], where))
+            if len(w) == 4:
+                cur.immediates.append(w[1])
+        elif w[0] == 'custom' and len(w) >= 3:
+            cur.customs.append((w[1], ' '.join(w[2:]), where))
+        elif w[0] == 'reflect' and len(w) >= 2:
+            cur.reflects.extend(w[1:])
         elif w[0] == 'children' and len(w) in (6, 8) and w[4] == 'owner' and (len(w) == 6 or w[6] == 'config'):
             cur.children.append((w[1], w[2], w[3], w[5], w[7] if len(w) == 8 else 'notifier', where))
         elif w[0] == 'ignore' and len(w) >= 3:
@@ -828,7 +841,8 @@ class ReactorGen:
         attrs = {a.name: a for a in self.entity_attrs(r)}
         seen = {}
         uses = [(s.attr, s.where) for s in r.settings] + [(h[0], h[2]) for h in r.handles] + \
-               [(c[0], c[5]) for c in r.children] + [(i[0], i[2]) for i in r.ignores]
+               [(c[0], c[5]) for c in r.children] + [(i[0], i[2]) for i in r.ignores] + \
+               [(c[0], c[2]) for c in r.customs]
         for n, where in uses:
             if n not in attrs:
                 raise Fail('%s: %s has no attribute %s' % (where, r.follows, n))
@@ -854,7 +868,11 @@ class ReactorGen:
                        % (r.where, r.name, r.follows, ', '.join(missing)))
         for name, steps, where in r.replays:
             for st in steps:
-                self.step_handler(r, st, where)
+                if st != 'unguarded':
+                    self.step_handler(r, st, where)
+        for a in r.immediates:
+            if not self.keyed(r, a):
+                raise Fail('%s: immediate: %s is not a collection' % (r.where, a))
 
     def keyed(self, r, attr):
         a = {x.name: x for x in self.entity_attrs(r)}[attr]
@@ -882,7 +900,7 @@ class ReactorGen:
         for attr, h, _ in r.handles:
             if st in (attr, h):
                 return [h]
-        if st in ('handleNew', 'handleDel'):
+        if st in ('handleNew', 'handleDel') or st in [x.partition(':')[0] for x in r.reflects]:
             return [st]
         raise Fail('%s: replay step %s is neither settings, a described attribute nor its handler' % (where, st))
 
@@ -907,6 +925,9 @@ class ReactorGen:
              '  static constexpr char const kZelSignature[] = "void %s::";' % r.name]
         if r.settings:
             o.append('  using ZelSettingRow = ::Korvel::SettingRow<%s>;' % E)
+            o.append('  // The setting rows in description order, and one of them by handler name.')
+            o.append('  static std::vector<ZelSettingRow> const& zelSettings();')
+            o.append('  static ZelSettingRow const& zelSetting(char const* handler);')
             for p in self.paths(r):
                 o.append('  void zelSendSetting%s(ZelSettingRow const& row);' % self.g.cap(p) if p else
                          '  void zelSendSetting(ZelSettingRow const& row);')
@@ -919,6 +940,16 @@ class ReactorGen:
                 continue
             k = self.keyed(r, a.name)
             o.append('  void on%s(%s) override;' % (self.g.cap(a.name), '%s key' % k if k else ''))
+            if a.name in r.immediates or (k and a.name in [c[0] for c in r.customs]):
+                o.append('  void on%szelImmediate() override;' % self.g.cap(a.name))
+        if r.reflects:
+            o += ['  // The handlers the agent\'s tools may run by name, in their order.',
+                  '  struct ZelHandlerRow {',
+                  '    char const* name;',
+                  '    void (%s::*handler)();' % self.short(r.name),
+                  '    bool needsInitialized;',
+                  '  };',
+                  '  static std::vector<ZelHandlerRow> const& zelHandlerRows();']
         for c in r.children:
             o.extend(self.family_decls(r, c))
         return '\n'.join(o) + '\n'
@@ -959,20 +990,31 @@ class ReactorGen:
         o = ['// Generated from %s; edit that, not this file.' % r.path.split('/')[-1],
              '#include "%s"' % header_include]
         o.extend('#include "%s"' % i for i in r.includes)
+        o += ['#include <stdexcept>', '#include <string>']
         o += ['', 'namespace Korvel {', '', 'using ZelReactor = %s;' % r.name]
         if r.settings:
-            o += ['', 'namespace {', 'using Row = ZelReactor::ZelSettingRow;', 'using V = std::vector<U32>;',
-                  '', 'Row const kZelSettings[] = {']
+            o += ['', 'std::vector<ZelReactor::ZelSettingRow> const& ZelReactor::zelSettings() {',
+                  '  using Row = ZelSettingRow;', '  using V = std::vector<U32>;',
+                  '  static std::vector<Row> const rows = {']
             for s in r.settings:
                 kind = 'Row::FlagValue' if s.kind == 'flag' else 'Row::U32Value'
                 tags = ', '.join(v[0] for v in s.values)
                 dflts = ', '.join(('1' if v[1] == 'true' else '0') if v[1] in ('true', 'false') else v[1] for v in s.values)
                 vals = ', '.join('c.%s()%s' % (s.attr, '.' + v[2] if v[2] else '') for v in s.values)
-                o.append('    {"%s", "%s", %s, {%s}, {%s}, [](%s const& c) { return V{%s}; }, Row::%s},'
+                if s.convert:
+                    vals = '%s(%s)' % (s.convert, vals)
+                o.append('      {"%s", "%s", %s, {%s}, {%s}, [](%s const& c) { return V{%s}; }, Row::%s},'
                          % (s.handler, s.op, kind, tags, dflts, E, vals, s.trace))
-            o += ['};', '}  // namespace', '']
+            o += ['  };', '  return rows;', '}', '',
+                  'ZelReactor::ZelSettingRow const& ZelReactor::zelSetting(char const* handler) {',
+                  '  for (auto const& row : zelSettings())',
+                  '    if (std::string(row.handler) == handler) return row;',
+                  '  throw std::out_of_range(std::string("%s has no setting row for ") + handler);' % r.name,
+                  '}', '']
             for i, s in enumerate(r.settings):
-                calls = ' '.join('zelSendSetting%s(kZelSettings[%d]);' % (self.g.cap(p) if p else '', i) for p in s.paths)
+                if s.handwritten:
+                    continue
+                calls = ' '.join('zelSendSetting%s(zelSettings()[%d]);' % (self.g.cap(p) if p else '', i) for p in s.paths)
                 o.append('void %s::%s() { %s }' % (R, s.handler, calls))
         o.append('')
         hmap = {s.attr: s.handler for s in r.settings}
@@ -985,17 +1027,30 @@ class ReactorGen:
                 o.append('void %s::on%s(%s key) { if (live()) %s(key); }' % (R, self.g.cap(a.name), k, hmap[a.name]))
             else:
                 o.append('void %s::on%s() { if (live()) %s(); }' % (R, self.g.cap(a.name), hmap[a.name]))
+            if a.name in r.immediates:
+                o.append('void %s::on%szelImmediate() { if (live()) %s(); }' % (R, self.g.cap(a.name), hmap[a.name]))
+        if r.reflects:
+            o += ['', 'std::vector<%s::ZelHandlerRow> const& %s::zelHandlerRows() {' % (R, R),
+                  '  using H = void (%s::*)();' % R,
+                  '  static std::vector<ZelHandlerRow> const rows = {']
+            for x in r.reflects:
+                h, _, need = x.partition(':')
+                if need not in ('', 'initialized'):
+                    raise Fail('%s: reflect %s: only :initialized may follow a handler' % (r.where, x))
+                o.append('      {"%s", static_cast<H>(&%s::%s), %s},' % (h, R, h, 'true' if need else 'false'))
+            o += ['  };', '  return rows;', '}']
         for name, steps, where in r.replays:
-            hs = [h for st in steps for h in self.step_handler(r, st, where)]
-            o += ['', '// Each step first looks whether an earlier one got the reactor marked.',
+            guarded = 'unguarded' not in steps
+            hs = [h for st in steps if st != 'unguarded' for h in self.step_handler(r, st, where)]
+            o += ['', '// Each step first looks whether an earlier one got the reactor marked.' if guarded else
+                  '// Every step runs, whatever an earlier one did.',
                   'void %s::%s() {' % (R, name),
                   '  using H = void (%s::*)();' % R,
-                  '  static H const order[] = {%s};' % ', '.join('&%s::%s' % (R, h) for h in hs),
-                  '  for (H h : order) {',
-                  '    if (zelMarkedForDeletion()) return;',
-                  '    (this->*h)();',
-                  '  }',
-                  '}']
+                  '  static H const order[] = {%s};' % ', '.join('static_cast<H>(&%s::%s)' % (R, h) for h in hs),
+                  '  for (H h : order) {']
+            if guarded:
+                o.append('    if (zelMarkedForDeletion()) return;')
+            o += ['    (this->*h)();', '  }', '}']
         for c in r.children:
             o += [''] + self.family_defs(r, c)
         o += ['', '}  // namespace Korvel']
