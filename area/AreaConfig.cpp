@@ -73,7 +73,7 @@ Rib::VumTagArray::Ptr Area::vumPath() const {
 }
 
 void Area::handleNew() {
-  KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelInstanceConfig::ZelAreaConfig::handleNew() for instance "
+  KORVEL_TRACE(8, kZelSignature << "handleNew() for instance "
                       << zelInstanceConfig_->instance() << " area " << area());
   auto list = Rib::VumValueTagArray::VumValueTagArrayIs();
   list->doPushIpAddr(1, area());
@@ -85,7 +85,7 @@ void Area::handleNew() {
 }
 
 void Area::updateAreaInitialized() {
-  KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelInstanceConfig::ZelAreaConfig::updateAreaInitialized()");
+  KORVEL_TRACE(8, kZelSignature << "updateAreaInitialized()");
   OspfConfigSm* sm = zelInstanceConfig_ ? zelInstanceConfig_->ospfConfigSm() : nullptr;
   auto cfg = sm ? sm->config() : nullptr;
   auto inst = zelInstanceConfig_ ? zelInstanceConfig_->instanceConfig() : nullptr;
@@ -102,7 +102,7 @@ void Area::updateAreaInitialized() {
 
 void Area::handleDel() {
   ZelInstanceConfig* owner = zelInstanceConfig_;
-  KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelInstanceConfig::ZelAreaConfig::handleDel() for instance "
+  KORVEL_TRACE(8, kZelSignature << "handleDel() for instance "
                       << (owner ? owner->instance() : 0) << " area " << area());
   auto inst = owner ? owner->instanceConfig() : nullptr;
   if (!inst || !notifier()) return;
@@ -128,7 +128,7 @@ void Area::zelSendSetting(ZelSettingRow const& row) {
 
 void Area::handleNssaTranslateAlways() {
   auto cfg = notifier();
-  KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelInstanceConfig::ZelAreaConfig::handleNssaTranslateAlways() translate= "
+  KORVEL_TRACE(8, kZelSignature << "handleNssaTranslateAlways() translate= "
                       << (cfg && cfg->nssaTranslateAlways() ? 1 : 0));
   if (!cfg) return;
   auto op = Rib::VumOp::VumOpIs(Zel::Name("NssaTranslateAlways"), vumPath());
@@ -139,7 +139,7 @@ void Area::handleNssaTranslateAlways() {
 
 void Area::handleNssaOnly() {
   auto cfg = notifier();
-  KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelInstanceConfig::ZelAreaConfig::handleNssaOnly() p-bit  "
+  KORVEL_TRACE(8, kZelSignature << "handleNssaOnly() p-bit  "
                       << (cfg && cfg->nssaOnly() ? 1 : 0));
   if (!cfg) return;
   auto op = Rib::VumOp::VumOpIs(Zel::Name("NssaOnly"), vumPath());
@@ -149,7 +149,7 @@ void Area::handleNssaOnly() {
 }
 
 void Area::handleNssaDefInfoOrigin() {
-  KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelInstanceConfig::ZelAreaConfig::handleNssaDefInfoOrigin()");
+  KORVEL_TRACE(8, kZelSignature << "handleNssaDefInfoOrigin()");
   auto cfg = notifier();
   if (!cfg) return;
   auto op = Rib::VumOp::VumOpIs(Zel::Name("NssaDefInfoOrigin"), vumPath());
@@ -162,7 +162,7 @@ void Area::handleNssaDefInfoOrigin() {
 }
 
 void Area::handleAreaType() {
-  KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelInstanceConfig::ZelAreaConfig::handleAreaType()");
+  KORVEL_TRACE(8, kZelSignature << "handleAreaType()");
   auto cfg = notifier();
   if (!cfg) return;
   U32 type = cfg->areaType();
@@ -185,7 +185,7 @@ void Area::handleAreaType() {
 
 void Area::doAddDelNetwork(U32 tag, Brelt::Prefix prefix, bool restrict, bool add, bool exact, U32 cost) {
   U32 id = zelInstanceConfig_ ? zelInstanceConfig_->instance() : 0;
-  KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelInstanceConfig::ZelAreaConfig::doAddDelNetwork(U32, Brelt::Prefix, bool, bool, bool, U32)"
+  KORVEL_TRACE(8, kZelSignature << "doAddDelNetwork(U32, Brelt::Prefix, bool, bool, bool, U32)"
                       << " for instance " << id << " area " << area() << " network " << prefix << " add "
                       << (add ? 1 : 0) << " restrict " << (restrict ? 1 : 0) << " tag " << tag);
   auto path = vumPath();
@@ -198,7 +198,7 @@ void Area::doAddDelNetwork(U32 tag, Brelt::Prefix prefix, bool restrict, bool ad
     op->valueIs(list);
     if (exact) list->doPushPrefix(1, 2, prefix); else list->doPushPrefixMask(1, 2, prefix);
     list->doPushFlag(4, restrict);
-    KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelInstanceConfig::ZelAreaConfig::doAddDelNetwork(U32, Brelt::Prefix, bool, bool, bool, U32)"
+    KORVEL_TRACE(8, kZelSignature << "doAddDelNetwork(U32, Brelt::Prefix, bool, bool, bool, U32)"
                         << "Pushing cost value: " << cost);
     list->doPushU32(8, cost);
   }
@@ -206,7 +206,7 @@ void Area::doAddDelNetwork(U32 tag, Brelt::Prefix prefix, bool restrict, bool ad
 }
 
 #define KORVEL_AREA_TRACE_KEYED(sig, prefix)                                                               \
-  KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelInstanceConfig::ZelAreaConfig::" sig " for instance "     \
+  KORVEL_TRACE(8, kZelSignature << sig " for instance "     \
                       << (zelInstanceConfig_ ? zelInstanceConfig_->instance() : 0) << " area " << area()  \
                       << " network " << prefix)
 
@@ -270,7 +270,7 @@ void Area::handleStub(Brelt::Prefix const& prefix) {
 
 #define KORVEL_AREA_REPLAY(Name, name, sig)                                                                     \
   void Area::handle##Name() {                                                                           \
-    KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelInstanceConfig::ZelAreaConfig::" sig " for instance " \
+    KORVEL_TRACE(8, kZelSignature << sig " for instance " \
                         << (zelInstanceConfig_ ? zelInstanceConfig_->instance() : 0) << " area " << area()); \
     auto cfg = notifier();                                                                              \
     if (!cfg) return;                                                                                   \
@@ -320,7 +320,7 @@ void Area::replaceLists(Zel::Ptr<AreaCfg const> const& old) {
 }
 
 void Area::setStubNoSummary(bool on) {
-  KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelInstanceConfig::ZelAreaConfig::setStubNoSummary(bool)");
+  KORVEL_TRACE(8, kZelSignature << "setStubNoSummary(bool)");
   Brelt::Prefix all = defaultRange();
   auto cfg = notifier();
   if (on) doAddDelNetwork(kPathTagAreaSummaryFilter, all, false, true, false, 0);

@@ -88,7 +88,7 @@ void Instance::onAreaConfigzelImmediate() {
 }
 
 void Instance::addNetworkStatementsOf(Brelt::IpAddr id) {
-  KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelInstanceConfig::addNetworkStatementsOf(Brelt::IpAddr) for instance "
+  KORVEL_TRACE(8, kZelSignature << "addNetworkStatementsOf(Brelt::IpAddr) for instance "
                       << instance() << " area " << id);
   auto cfg = instanceConfig();
   if (!cfg) return;
@@ -105,7 +105,7 @@ bool current(Routing::Ospf::InstanceConfig const& cfg, Zel::Ptr<AreaCfg const> c
 }  // namespace
 
 void Instance::handleNetworkArea(Brelt::Prefix const& prefix) {
-  KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelInstanceConfig::handleNetworkArea(const Brelt::Prefix&) for instance "
+  KORVEL_TRACE(8, kZelSignature << "handleNetworkArea(const Brelt::Prefix&) for instance "
                       << instance() << " network " << prefix);
   auto cfg = instanceConfig();
   if (!cfg) return;
@@ -129,7 +129,7 @@ void Instance::handleNetworkArea(Brelt::Prefix const& prefix) {
 }
 
 void Instance::handleNetworkArea() {
-  KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelInstanceConfig::handleNetworkArea() for instance " << instance());
+  KORVEL_TRACE(8, kZelSignature << "handleNetworkArea() for instance " << instance());
   auto cfg = instanceConfig();
   if (!cfg) return;
   for (auto it = cfg->networkAreaIteratorConst(); it; ++it) handleNetworkArea(it.key());

@@ -60,12 +60,12 @@ Rib::VumTagArray::Ptr Instance::vumPath() const {
 static Zel::String8 tracingName(U32 instance) { return Zel::String8("Ospf" + std::to_string(instance)); }
 
 void Instance::handleNew() {
-  KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelInstanceConfig::handleNew() for " << instance());
+  KORVEL_TRACE(8, kZelSignature << "handleNew() for " << instance());
   OspfConfigSm* sm = ospfConfigSm_;
   auto cfg = instanceConfig();
   if (!cfg) {
     // Only the agent's tools can get here: the registry always builds with one.
-    KORVEL_TRACE(0, "void Korvel::OspfConfigSm::ZelInstanceConfig::handleNew() without a configuration");
+    KORVEL_TRACE(0, kZelSignature << "handleNew() without a configuration");
     return;
   }
   initializedIs(false);
@@ -99,7 +99,7 @@ void Instance::handleNew() {
   if (sm && !sm->ldpConfigColl() && rootLdpConfigColl()) sm->ldpConfigCollIs(rootLdpConfigColl());
   if (auto coll = sm ? sm->ldpConfigColl() : nullptr) {
     if (auto entry = coll->config(vrf)) {
-      KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelInstanceConfig::handleNew() create ldpConfig state machine");
+      KORVEL_TRACE(8, kZelSignature << "handleNew() create ldpConfig state machine");
       ldpConfigIs(entry);
       handleLdpIntfConfigColl();
     }
@@ -174,11 +174,11 @@ void Instance::zelDoZombieReactors(bool mark) {
 }
 
 void Instance::handleDel() {
-  KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelInstanceConfig::handleDel() for " << instance());
+  KORVEL_TRACE(8, kZelSignature << "handleDel() for " << instance());
   auto cfg = instanceConfig();
   OspfConfigSm* sm = ospfConfigSm_;
   if (!cfg || !sm) {
-    KORVEL_TRACE(0, "void Korvel::OspfConfigSm::ZelInstanceConfig::handleDel() without a configuration or owner for "
+    KORVEL_TRACE(0, kZelSignature << "handleDel() without a configuration or owner for "
                         << instance());
     return;
   }

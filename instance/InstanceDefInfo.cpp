@@ -23,7 +23,7 @@ bool wantsAggregate(Routing::Ospf::InstanceConfig const& c) {
 }  // namespace
 
 void Instance::handleDefInfoOrigin() {
-  KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelInstanceConfig::handleDefInfoOrigin()");
+  KORVEL_TRACE(8, kZelSignature << "handleDefInfoOrigin()");
   auto cfg = instanceConfig();
   if (!cfg) return;
   auto op = Rib::VumOp::VumOpIs(Zel::Name("DefInfoOrigin"), vumPath());
@@ -38,7 +38,7 @@ void Instance::handleDefInfoOrigin() {
 }
 
 void Instance::configureDefInfoAggr(bool add) {
-  KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelInstanceConfig::configureDefInfoAggr(bool)");
+  KORVEL_TRACE(8, kZelSignature << "configureDefInfoAggr(bool)");
   auto cfg = instanceConfig();
   if (!cfg) return;
   Brelt::IpGenPrefix prefix = defaultRoute();

@@ -22,7 +22,7 @@ Zel::AttrInfo op(char const* name, void (Instance::*h)(), Needs needs) {
     if (!args.empty()) throw Zel::ParseError("takes no argument");
     auto& r = static_cast<Instance&>(p);
     if (needs == Needs::Initialized && !r.initialized()) {
-      KORVEL_TRACE(0, "void Korvel::OspfConfigSm::ZelInstanceConfig::" << handler << "() before initialization for "
+      KORVEL_TRACE(0, Instance::kZelSignature << handler << "() before initialization for "
                                                                         << r.instance());
       return "";
     }

@@ -14,7 +14,7 @@ namespace {
 // configuration; there is nothing to send then.
 bool traceMissingConfig(Instance const& r, char const* handler) {
   if (r.instanceConfig()) return false;
-  KORVEL_TRACE_AS(handler, 0, "void Korvel::OspfConfigSm::ZelInstanceConfig::" << handler
+  KORVEL_TRACE_AS(handler, 0, Instance::kZelSignature << handler
                                   << "() without a configuration");
   return true;
 }
@@ -31,7 +31,7 @@ void Instance::zelSendSetting(ZelSettingRow const& row) {
 void Instance::handleAsePref() {
   if (traceMissingConfig(*this, "handleAsePref")) return;
   auto cfg = instanceConfig();
-  KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelInstanceConfig::handleAsePref() for " << instance());
+  KORVEL_TRACE(8, kZelSignature << "handleAsePref() for " << instance());
   handleSummaryAddrConfig();
   auto const& row = zelSetting("handleAsePref");
   auto op = Rib::VumOp::VumOpIs(Zel::Name(row.operation), vumPath());
@@ -44,12 +44,12 @@ void Instance::handleAsePref() {
 // hardware reports none.
 void Instance::handleMaxEcmp() {
   if (traceMissingConfig(*this, "handleMaxEcmp")) return;
-  KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelInstanceConfig::handleMaxEcmp()");
+  KORVEL_TRACE(8, kZelSignature << "handleMaxEcmp()");
   auto cfg = instanceConfig();
   auto op = Rib::VumOp::VumOpIs(Zel::Name("OspfMaxEcmp"), vumPath());
   auto hwStatus = routingHwStatus_ ? routingHwStatus_->notifier() : nullptr;
   if (!hwStatus) {
-    KORVEL_TRACE(0, "void Korvel::OspfConfigSm::ZelInstanceConfig::handleMaxEcmp() without a hardware status for "
+    KORVEL_TRACE(0, kZelSignature << "handleMaxEcmp() without a hardware status for "
                         << instance());
     return;
   }
@@ -64,7 +64,7 @@ void Instance::handleMaxEcmp() {
 // and the configured flag travels as the default.
 void Instance::handleGrHelperLooseLsaChk() {
   if (traceMissingConfig(*this, "handleGrHelperLooseLsaChk")) return;
-  KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelInstanceConfig::handleGrHelperLooseLsaChk()");
+  KORVEL_TRACE(8, kZelSignature << "handleGrHelperLooseLsaChk()");
   auto cfg = instanceConfig();
   auto op = Rib::VumOp::VumOpIs(Zel::Name("restart-allow-changes"), vumPath());
   op->doSetFlag(0x21, true, cfg->grHelperLooseLsaChk());
@@ -76,7 +76,7 @@ void Instance::handleDistListIn() {
   if (traceMissingConfig(*this, "handleDistListIn")) return;
   auto cfg = instanceConfig();
   auto dist = cfg->distListIn();
-  KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelInstanceConfig::handleDistListIn() dist type "
+  KORVEL_TRACE(8, kZelSignature << "handleDistListIn() dist type "
                       << S32(dist.type) << " name " << dist.name);
   auto path = vumPath();
   path->doPushU32(pathTagDistListIn, instance());
