@@ -731,9 +731,18 @@ def main(argv):
 #     setting ATTR OPERATION KIND TAG=DEFAULT[:FIELD]... [trace ForKey|ForKeyAndValue] [on PATH,...]
 #     handle ATTR HANDLER                  # a hand-written handler, dispatched while live()
 #     children ATTR MEMBER CLASS owner SETTER [config GETTER]   # one child reactor per entry
+#     custom ATTR REASON...                # onX (and a collection's onXzelImmediate) written by hand
 #     ignore ATTR REASON...
-#     replay NAME STEP...                  # STEP: settings, an attribute or a handler
+#     replay NAME [unguarded] STEP...      # STEP: settings, an attribute or a handler
+#     reflect HANDLER[:initialized]...     # handlers the agent's tools may run by name
 #   end
+#
+# A setting line may end in `as HANDLER` (a handler not named after the
+# attribute), `value FUNCTION` (the engine takes a converted value),
+# `handwritten` (the row exists, its handler is written by hand), `trace
+# ForKey|ForKeyAndValue` and `on PATH,...`; `handle ATTR HANDLER immediate`
+# also dispatches a collection's onXzelImmediate to HANDLER(). A replay stops
+# once the reactor is marked for deletion, unless it is unguarded.
 #
 # KIND is u32 or flag. A setting row's handler sends through the reactor's
 # own zelSendSetting[PATH](row), which knows its paths and guards; several
@@ -864,7 +873,7 @@ class ReactorGen:
         missing = [a for a in attrs if a not in seen]
         if missing:
             raise Fail('%s: reactor %s follows %s but neither handles nor ignores %s '
-                       '(give each a setting, handle, children or ignore line)'
+                       '(give each a setting, handle, children, custom or ignore line)'
                        % (r.where, r.name, r.follows, ', '.join(missing)))
         for name, steps, where in r.replays:
             for st in steps:
