@@ -106,15 +106,7 @@ class OspfConfigSm::ZelInstanceConfig : public Routing::Ospf::InstanceConfig::No
   void handleLdpIntfConfigColl();
 
   // Areas and network statements.
-  Zel::Ptr<ZelAreaConfig> newAreaConfig(Zel::Ptr<Routing::Ospf::AreaConfig const> const& areaConfig);
-  void areaConfigIs(Zel::Ptr<Routing::Ospf::AreaConfig const> const& areaConfig);
-  Zel::Ptr<Routing::Ospf::AreaConfig const> areaConfigDel(Brelt::IpAddr id);
-  // The configuration the area reactor of that id follows.
-  Zel::Ptr<Routing::Ospf::AreaConfig const> areaConfig(Brelt::IpAddr id) const;
-  Zel::Ptr<ZelAreaConfig> areaConfigReactor(Brelt::IpAddr id) const { return areaConfig_.at(id); }
   Zel::HashMap<Brelt::IpAddr, Zel::Ptr<ZelAreaConfig>> const& areaConfigs() const { return areaConfig_; }
-  void zel_handleAreaConfig(ZelAreaConfig* reactor);
-  void handleAreaConfigSync();
   // Adds the configured statements that name a newly created area.
   void addNetworkStatementsOf(Brelt::IpAddr id);
   void networkAreaIs(Brelt::Prefix const& prefix, Zel::Ptr<Routing::Ospf::AreaConfig const> const& area);
@@ -125,6 +117,9 @@ class OspfConfigSm::ZelInstanceConfig : public Routing::Ospf::InstanceConfig::No
 
  private:
   bool live() const { return !zelMarkedForDeletion(); }
+  // Statements recorded under a removed area are forgotten with it, so that
+  // the area coming back adds them again.
+  void forgetNetworkStatementsOf(Brelt::IpAddr id);
   Zel::Ptr<Zel::ActivityConfig> zelFwkActivity_;
   Zel::Ptr<ZelInstanceStatus> instanceStatus_;
   Zel::Ptr<ZelInstanceShutdown> instanceShutdown_;
@@ -134,7 +129,6 @@ class OspfConfigSm::ZelInstanceConfig : public Routing::Ospf::InstanceConfig::No
   bool initialized_ = false;
   Zel::Ptr<ZelDelayedEnable> delayedEnable_;
   bool localEnable_ = false;
-  Zel::HashMap<Brelt::IpAddr, Zel::Ptr<ZelAreaConfig>> areaConfig_;
   Zel::HashMap<Brelt::Prefix, Zel::Ptr<ZelNetworkArea>> networkArea_;
   OspfConfigSm* ospfConfigSm_ = nullptr;
 };

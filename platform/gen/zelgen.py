@@ -730,7 +730,8 @@ def main(argv):
 #     include area/Other.h                 # a header the generated source needs
 #     setting ATTR OPERATION KIND TAG=DEFAULT[:FIELD]... [trace ForKey|ForKeyAndValue] [on PATH,...]
 #     handle ATTR HANDLER                  # a hand-written handler, dispatched while live()
-#     children ATTR MEMBER CLASS owner SETTER [config GETTER]   # one child reactor per entry
+#     children ATTR MEMBER CLASS owner SETTER [config GETTER] [activity EXPR] [ondel HOOK] [dispatch custom]
+#                                          # one child reactor per entry; HOOK(id) runs after a removal
 #     custom ATTR REASON...                # onX (and a collection's onXzelImmediate) written by hand
 #     ignore ATTR REASON...
 #     replay NAME [unguarded] STEP...      # STEP: settings, an attribute or a handler
@@ -756,6 +757,7 @@ class Reactor:
         self.settings, self.handles, self.children = [], [], []
         self.ignores, self.replays, self.includes = [], [], []
         self.immediates, self.customs, self.reflects = [], [], []
+        self.childOpts = {}
 
 
 class Setting:
@@ -818,8 +820,14 @@ def parse_reactors(path):
             cur.customs.append((w[1], ' '.join(w[2:]), where))
         elif w[0] == 'reflect' and len(w) >= 2:
             cur.reflects.extend(w[1:])
-        elif w[0] == 'children' and len(w) in (6, 8) and w[4] == 'owner' and (len(w) == 6 or w[6] == 'config'):
-            cur.children.append((w[1], w[2], w[3], w[5], w[7] if len(w) == 8 else 'notifier', where))
+        elif w[0] == 'children' and len(w) >= 6 and len(w) % 2 == 0 and w[4] == 'owner':
+            opts = dict(zip(w[6::2], w[7::2]))
+            for k in opts:
+                if k not in ('config', 'activity', 'ondel', 'dispatch') or (k == 'dispatch' and opts[k] != 'custom'):
+                    raise Fail('%s: children takes config, activity, ondel or dispatch custom, not %s %s'
+                               % (where, k, opts[k]))
+            cur.children.append((w[1], w[2], w[3], w[5], opts.get('config', 'notifier'), where))
+            cur.childOpts[w[2]] = opts
         elif w[0] == 'ignore' and len(w) >= 3:
             cur.ignores.append((w[1], ' '.join(w[2:]), where))
         elif w[0] == 'ignore':
@@ -1070,9 +1078,20 @@ class ReactorGen:
         E, K, key = self.child_types(r, c)
         M, A, P = self.g.cap(m), self.g.cap(attr), 'ZelReactor'
         C = '%s::%s' % (P, cls)
+        opts = r.childOpts.get(m, {})
+        activity = opts.get('activity', 'zelFwkActivity()')
+        ondel = ['  %s(id);' % opts['ondel']] if 'ondel' in opts else []
+        dispatch = [] if opts.get('dispatch') == 'custom' else [
+            'void %s::on%s(%s id) {' % (P, A, K),
+            '  auto cfg = %s();' % getter,
+            '  if (!cfg) return;',
+            '  if (auto entry = cfg->%s(id)) %sIs(entry);' % (attr, m),
+            '  else %sDel(id);' % m,
+            '}',
+            'void %s::on%szelImmediate() { handle%sSync(); }' % (P, A, M)]
         return [
             'Zel::Ptr<%s> %s::new%s(Zel::Ptr<%s const> const& config) {' % (C, P, M, E),
-            '  Zel::Ptr<%s> r = new %s(zelFwkActivity(), config, this);' % (cls, cls),
+            '  Zel::Ptr<%s> r = new %s(%s, config, this);' % (cls, cls, activity),
             '  r->hasNotificationActiveIs(true);',
             '  %s_.insert(config->%s(), r);' % (m, key),
             '  return r;',
@@ -1093,7 +1112,7 @@ class ReactorGen:
             '  auto followed = r->notifier();',
             '  r->zelDoZombieReactors(true);',
             '  r->%s(nullptr);' % owner,
-            '  r->hasNotificationActiveIs(false);',
+            '  r->hasNotificationActiveIs(false);'] + ondel + [
             '  return followed;',
             '}',
             'Zel::Ptr<%s const> %s::%sDel(%sIterator const& it) { return it ? %sDel(it.key()) : nullptr; }'
@@ -1114,14 +1133,7 @@ class ReactorGen:
             '  for (auto it = cfg->%sIteratorConst(); it; ++it) %sIs(it.value());' % (attr, m),
             '  for (auto it = %s_.iterator(); it; ++it)' % m,
             '    if (!cfg->%s(it.key())) %sDel(it.key());' % (attr, m),
-            '}',
-            'void %s::on%s(%s id) {' % (P, A, K),
-            '  auto cfg = %s();' % getter,
-            '  if (!cfg) return;',
-            '  if (auto entry = cfg->%s(id)) %sIs(entry);' % (attr, m),
-            '  else %sDel(id);' % m,
-            '}',
-            'void %s::on%szelImmediate() { handle%sSync(); }' % (P, A, M)]
+            '}'] + dispatch
 
 
 def reactor_main(argv):
