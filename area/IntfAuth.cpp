@@ -16,16 +16,6 @@ constexpr U32 kAuthTypeMd5 = 2;
 constexpr char const* kMd5KeySig = "void Korvel::OspfConfigSm::ZelIntfConfig::handleMd5Auth(U32)";
 }  // namespace
 
-void Intf::onAuthType() {
-  if (!zelMarkedForDeletion()) handleAuthType();
-}
-void Intf::onSimpleAuth() {
-  if (!zelMarkedForDeletion()) handleSimpleAuth();
-}
-void Intf::onMd5Auth(U32 key) {
-  if (!zelMarkedForDeletion()) handleMd5Auth(key);
-}
-
 // The old type's handler runs while oldAuthType still names it and authType
 // already names the new type, which makes it withdraw the old keys.
 void Intf::handleAuthType() {
@@ -87,7 +77,7 @@ void Intf::handleMd5Auth() {
   for (U32 key : cfg->md5AuthKeys()) handleMd5Auth(key);
 }
 
-void Intf::handleMd5Auth(U32 key) {
+void Intf::handleMd5Auth(U32 const& key) {
   KORVEL_TRACE(8, kMd5KeySig << " for " << name() << " key " << key);
   auto cfg = notifier();
   OspfConfigSm* sm = ospfConfigSm();

@@ -14,29 +14,7 @@ using IntfVumPlace = OspfConfigSm::IntfVumPlace;
 Intf::ZelIntfConfig(Zel::Ptr<Routing::Ospf::IntfConfig const> const& e, OspfConfigSm* owner) : SmReactor(owner) {
   notifierBaseIs(e);
   replaying_ = true;
-  if (e) {
-    handleNew();
-    handleAreaId();
-    handleCost();
-    handleIntfType();
-    handleRxInt();
-    handleTransDelay();
-    handlePriority();
-    handleHelloInterval();
-    handleRouterDeadInterval();
-    handlePollInterval();
-    handleAdvertiseSubnet();
-    handlePassiveInstances();
-    handleNoMulti();
-    handleEnable();
-    handleStrictRouter();
-    handleDemandCircuit();
-    handleAuthType();
-    handleSimpleAuth();
-    handleMd5Auth();
-    handleBfdIntfState();
-    handleMtuIgnore();
-  }
+  if (e) zelConstructionReplay();
   isRegisteredNotifieeIs(true);
   handleAreaInitialized();
   replaying_ = false;
@@ -49,20 +27,9 @@ void Intf::notifierIs(Zel::Ptr<Routing::Ospf::IntfConfig const> const& e) {
   if (e) withdrawMd5KeysLackedBy(*e);
   notifierBaseIs(e);
   if (e) {
-    using Step = void (Intf::*)();
-    static Step const steps[] = {
-        &Intf::handleAreaId,        &Intf::handleAreaIdPresent,     &Intf::handleCost,
-        &Intf::handleIntfType,      &Intf::handleRxInt,             &Intf::handleTransDelay,
-        &Intf::handlePriority,      &Intf::handleHelloInterval,     &Intf::handleRouterDeadInterval,
-        &Intf::handlePollInterval,  &Intf::handleAdvertiseSubnet,   &Intf::handleNoMulti,
-        &Intf::handleEnable,        &Intf::handleStrictRouter,      &Intf::handleDemandCircuit,
-        &Intf::handleAuthType,      &Intf::handleSimpleAuth,        &Intf::handleBfdIntfState,
-        &Intf::handleMtuIgnore,
-    };
     bool outer = replaying_;
     replaying_ = true;
-    for (Step s : steps)
-      if (!zelMarkedForDeletion()) (this->*s)();
+    zelRepointingReplay();
     replaying_ = outer;
   }
   isRegisteredNotifieeIs(true);
@@ -136,13 +103,6 @@ void Intf::zelDoZombieReactors(bool mark) {
   if (notifier()) hasNotificationActiveIs(!mark);
   if (ospfConfigSm()) ospfConfigSm()->zel_handleIntfConfig(this);
   zelMarkedForDeletionIs(mark);
-}
-
-void Intf::onAreaId() {
-  if (!zelMarkedForDeletion()) handleAreaId();
-}
-void Intf::onAreaIdPresent() {
-  if (!zelMarkedForDeletion()) handleAreaIdPresent();
 }
 
 }  // namespace Korvel

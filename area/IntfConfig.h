@@ -5,13 +5,10 @@
 #pragma once
 #include "config/SmReactor.h"
 #include "base/PathTags.h"
+#include "base/SettingRow.h"
 #include "rib/Vum.h"
 
 namespace Korvel {
-
-template <class Config>
-struct SettingRow;
-using IntfSetting = SettingRow<Routing::Ospf::IntfConfig>;
 
 // Value tags of an authentication key ("Md5Auth").
 enum : U32 {
@@ -20,6 +17,10 @@ enum : U32 {
 };
 
 class OspfConfigSm::ZelIntfConfig : public SmReactor<Routing::Ospf::IntfConfig::NotifieeConst> {
+  // Setting rows, handlers, their dispatch and the three replay orders:
+  // area/IntfConfig.zel.
+#include "area/IntfConfig.reactor.h"
+
  public:
   ZelIntfConfig(Zel::Ptr<Routing::Ospf::IntfConfig const> const& e, OspfConfigSm* owner);
   ~ZelIntfConfig() override { zelDoZombieReactors(true); }
@@ -28,63 +29,18 @@ class OspfConfigSm::ZelIntfConfig : public SmReactor<Routing::Ospf::IntfConfig::
   Zel::Name fwkKey() const { return name(); }
   void notifierIs(Zel::Ptr<Routing::Ospf::IntfConfig const> const& e) override;
 
-  void onCost() override;
-  void onIntfType() override;
-  void onRxInt() override;
-  void onTransDelay() override;
-  void onPriority() override;
-  void onHelloInterval() override;
-  void onRouterDeadInterval() override;
-  void onPollInterval() override;
-  void onAdvertiseSubnet() override;
-  void onPassiveInstances(U32 instance) override;
-  void onPassiveInstanceszelImmediate() override {}
-  void onNoMulti() override;
-  void onEnable() override;
-  void onStrictRouter() override;
-  void onDemandCircuit() override;
-  void onAreaId() override;
-  void onAreaIdPresent() override;
-  void onBfdIntfState() override;
-  void onMtuIgnore() override;
-  void onAuthType() override;
-  void onSimpleAuth() override;
-  void onMd5Auth(U32 key) override;
-  void onMd5AuthzelImmediate() override {}
   void zelDoZombieReactors(bool mark) override;
 
   void handleNew();
   void handleDel();
-  void handleCost();
-  void handleIntfType();
-  void handleRxInt();
-  void handleTransDelay();
-  void handlePriority();
-  void handleHelloInterval();
-  void handleRouterDeadInterval();
-  void handlePollInterval();
-  void handleAdvertiseSubnet();
-  void handlePassiveInstances(U32 instance);
-  void handlePassiveInstances();
-  void handleNoMulti();
-  void handleEnable();
-  void handleStrictRouter();
-  void handleDemandCircuit();
-  void handleBfdIntfState();
-  void handleMtuIgnore();
 
   // Authentication keys.
-  void handleAuthType();
-  void handleSimpleAuth();
   void handleSimpleAuthFloatOrAreaIntf(Zel::Ptr<Rib::VumTagArray> const& path);
-  void handleMd5Auth();
-  void handleMd5Auth(U32 key);
   void withdrawMd5Key(U32 key);
   // Before re-pointing: the MD5 keys in the engine that the next entity lacks.
   void withdrawMd5KeysLackedBy(Routing::Ospf::IntfConfig const& next);
   Routing::Ospf::OspfAuthType oldAuthType() const { return oldAuthType_; }
   void oldAuthTypeIs(Routing::Ospf::OspfAuthType v) { oldAuthType_ = v; }
-  void applyIntfConfig();
   void doSetU32(U32 sidId, Zel::String8 osStr, U32 value, U32 defValue);
   void doSetFlag(U32 sidId, Zel::String8 osStr, bool value, bool defValue);
   Zel::Ptr<Rib::VumTagArray> vumPathFloatIntf() const;
@@ -94,8 +50,6 @@ class OspfConfigSm::ZelIntfConfig : public SmReactor<Routing::Ospf::IntfConfig::
   bool areaInitialized() const { return areaInitialized_; }
   void areaInitializedIs(bool v);
   void handleAreaInitialized();
-  void handleAreaId();
-  void handleAreaIdPresent();
   void updateAreaInitializedForIntf();
   void configureAreaParams();
   Zel::Ptr<Rib::VumTagArray> addAreaIntfToPath() const;
@@ -110,7 +64,8 @@ class OspfConfigSm::ZelIntfConfig : public SmReactor<Routing::Ospf::IntfConfig::
 
  private:
   Brelt::IntfId intfId() const { return Brelt::IntfId(name().stringValue()); }
-  void sendSetting(IntfSetting const& row);
+  // A retired reactor reacts to nothing.
+  bool live() const { return !zelMarkedForDeletion(); }
   Rib::VumOp::Ptr md5KeyOp(U32 key, bool underArea) const;
   // The path under the area of the given VRF's instance, attached or not.
   Zel::Ptr<Rib::VumTagArray> vumPathAreaIn(Brelt::IpAddr areaId, L3::VrfName const& vrf) const;

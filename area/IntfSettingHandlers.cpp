@@ -1,5 +1,6 @@
-// The interface reactor's setting handlers: most are a row of the settings
-// table; the passive setting and the re-send order are written out here.
+// The interface reactor's setting paths, and the passive setting, which is
+// not a plain row: the rows, their handlers and the re-send order come from
+// area/IntfConfig.zel.
 #include "area/IntfConfig.h"
 #include "area/IntfSettings.h"
 #include "base/Trace.h"
@@ -9,42 +10,22 @@ namespace Korvel {
 using Intf = OspfConfigSm::ZelIntfConfig;
 
 namespace {
-constexpr char const* kSig = "void Korvel::OspfConfigSm::ZelIntfConfig::";
 Rib::VumOp::Ptr areaIntfOp(Intf const& r, Zel::String8 const& osStr);
 }
 
-void Intf::sendSetting(IntfSetting const& row) {
+void Intf::zelSendSettingIntf(ZelSettingRow const& row) {
   auto cfg = notifier();
   if (!cfg) return;
-  traceSetting(row, kSig, name().stringValue(), cfg.ptr());
+  traceSetting(row, kZelSignature, name().stringValue(), cfg.ptr());
   Korvel::sendSetting(row, *cfg, vumPathFloatIntf());
-  if (!cfg->areaIdPresent()) return;
-  if (auto op = areaIntfOp(*this, Zel::String8(row.operation))) Korvel::sendSetting(row, *cfg, op);
 }
 
-#define KORVEL_INTF_SETTING(Handler)                             \
-  void Intf::handle##Handler() { sendSetting(intfSetting(k##Handler)); } \
-  void Intf::on##Handler() {                                     \
-    if (!zelMarkedForDeletion()) handle##Handler();              \
-  }
-
-KORVEL_INTF_SETTING(Cost)
-KORVEL_INTF_SETTING(IntfType)
-KORVEL_INTF_SETTING(RxInt)
-KORVEL_INTF_SETTING(TransDelay)
-KORVEL_INTF_SETTING(Priority)
-KORVEL_INTF_SETTING(HelloInterval)
-KORVEL_INTF_SETTING(RouterDeadInterval)
-KORVEL_INTF_SETTING(PollInterval)
-KORVEL_INTF_SETTING(AdvertiseSubnet)
-KORVEL_INTF_SETTING(NoMulti)
-KORVEL_INTF_SETTING(Enable)
-KORVEL_INTF_SETTING(StrictRouter)
-KORVEL_INTF_SETTING(DemandCircuit)
-KORVEL_INTF_SETTING(BfdIntfState)
-KORVEL_INTF_SETTING(MtuIgnore)
-
-#undef KORVEL_INTF_SETTING
+// Only while the interface is attached to its area.
+void Intf::zelSendSettingArea(ZelSettingRow const& row) {
+  auto cfg = notifier();
+  if (!cfg || !cfg->areaIdPresent()) return;
+  if (auto op = areaIntfOp(*this, Zel::String8(row.operation))) Korvel::sendSetting(row, *cfg, op);
+}
 
 namespace {
 // The setting's operation on the interface's path under its area, or null
@@ -77,7 +58,7 @@ void Intf::doSetFlag(U32 sidId, Zel::String8 osStr, bool value, bool defValue) {
 
 // Only the instance of the interface's own VRF takes its passive mode; a
 // removed entry sends 0.
-void Intf::handlePassiveInstances(U32 instance) {
+void Intf::handlePassiveInstances(U32 const& instance) {
   auto cfg = notifier();
   OspfConfigSm* sm = ospfConfigSm();
   if (!cfg || !sm) return;
@@ -110,30 +91,6 @@ void Intf::handlePassiveInstances() {
   if (!cfg) return;
   KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelIntfConfig::handlePassiveInstances() for " << name());
   for (U32 instance : cfg->passiveInstancesKeys()) handlePassiveInstances(instance);
-}
-
-void Intf::onPassiveInstances(U32 instance) {
-  if (!zelMarkedForDeletion()) handlePassiveInstances(instance);
-}
-
-// Authentication is sent again through its type alone, which sends the keys.
-void Intf::applyIntfConfig() {
-  handleCost();
-  handleIntfType();
-  handlePriority();
-  handleHelloInterval();
-  handleRouterDeadInterval();
-  handleRxInt();
-  handleTransDelay();
-  handlePassiveInstances();
-  handleEnable();
-  handleBfdIntfState();
-  handleAuthType();
-  handleAdvertiseSubnet();
-  handleNoMulti();
-  handlePollInterval();
-  handleDemandCircuit();
-  handleMtuIgnore();
 }
 
 }  // namespace Korvel
