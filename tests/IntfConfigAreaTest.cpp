@@ -170,4 +170,66 @@ TEST_F(IntfConfigAreaTest, AreaInitializedOnAnAttachedInterfaceChangesNothing) {
   EXPECT_TRUE(journal().empty());
 }
 
+// The three replay orders of area/IntfConfig.zel, as the engine sees them:
+// each operation's name and whether it went on the interface's own path or
+// under its area. A passive mode and an MD5 key take part, so that each
+// order shows where they come; the MD5 key goes twice wherever the
+// authentication type is sent, once for the old type and once for the new.
+TEST_F(IntfConfigAreaTest, ConstructionRePointingAndAttachmentEachSendInTheirOrder) {
+  auto names = [this] {
+    std::vector<std::string> out;
+    for (auto const& l : journal()) {
+      if (l.rfind("exec ", 0) != 0) continue;
+      bool area = l.find("0x805=") != std::string::npos || l.find("\"Interface Area\"") != std::string::npos;
+      if (!area && l.find("0x814=") == std::string::npos) continue;
+      out.push_back((area ? "area " : "own ") + l.substr(5, l.find(" [") - 5));
+    }
+    return out;
+  };
+  auto own = [](std::vector<char const*> const& ops) {
+    std::vector<std::string> out;
+    for (char const* op : ops) out.push_back(std::string("own ") + op);
+    return out;
+  };
+  auto configure = [](Zel::Ptr<Routing::Ospf::IntfConfig> const& c) {
+    c->areaIdIs(Brelt::IpAddr("0.0.0.1"));
+    c->areaIdPresentIs(true);
+    c->passiveInstancesIs(1, 1);
+    c->authTypeIs(Routing::Ospf::OspfAuthType(2));
+    c->md5AuthIs(1, Zel::String8("k"));
+  };
+  // The instance does not list the area yet: the own path only.
+  inst = instance(1, "default");
+  setUpIntf("0.0.0.1");
+  configure(intf);
+  build();
+  EXPECT_EQ(names(), own({"Interface", "Cost", "IntfType", "RxInt", "TransDelay", "Priority", "HelloInterval",
+                          "RouterDeadInterval", "PollInterval", "AdvertiseSubnet", "Passive", "NoMulti", "Enable",
+                          "StrictRouter", "DemandCircuit", "Md5Auth", "Md5Auth", "bfd-state", "mtu-ignore"}));
+
+  // Re-pointing sends no passive mode, and the MD5 key only through the
+  // authentication type.
+  forget();
+  auto next = Routing::Ospf::IntfConfig::IntfConfigIs(Zel::Name("Ethernet1"));
+  configure(next);
+  config->intfConfigIs(next);
+  intf = next;
+  EXPECT_EQ(names(), own({"Cost", "IntfType", "RxInt", "TransDelay", "Priority", "HelloInterval",
+                          "RouterDeadInterval", "PollInterval", "AdvertiseSubnet", "NoMulti", "Enable",
+                          "StrictRouter", "DemandCircuit", "Md5Auth", "Md5Auth", "bfd-state", "mtu-ignore"}));
+
+  // The area appears: the membership, then every setting but StrictRouter
+  // on both paths in the attachment order, StrictRouter last.
+  forget();
+  inst->areaConfigIs(Brelt::IpAddr("0.0.0.1"));
+  std::vector<std::string> attachment = {"area \"Interface Area\"", "area Interface"};
+  for (char const* op : {"Cost", "IntfType", "Priority", "HelloInterval", "RouterDeadInterval", "RxInt",
+                         "TransDelay", "Passive", "Enable", "bfd-state", "Md5Auth", "Md5Auth", "AdvertiseSubnet",
+                         "NoMulti", "PollInterval", "DemandCircuit", "mtu-ignore", "StrictRouter"}) {
+    attachment.push_back(std::string("own ") + op);
+    attachment.push_back(std::string("area ") + op);
+  }
+  EXPECT_EQ(names(), attachment);
+}
+
 }  // namespace korveltest
