@@ -734,7 +734,7 @@ def main(argv):
 #                                          # one child reactor per entry; HOOK(id) runs after a removal
 #     custom ATTR REASON...                # onX (and a collection's onXzelImmediate) written by hand
 #     ignore ATTR REASON...
-#     replay NAME [unguarded] STEP...      # STEP: settings, an attribute or a handler
+#     replay NAME [unguarded] STEP...      # STEP: settings, otherSettings, an attribute or a handler
 #     reflect HANDLER[:initialized]...     # handlers the agent's tools may run by name
 #   end
 #
@@ -743,7 +743,10 @@ def main(argv):
 # `handwritten` (the row exists, its handler is written by hand), `trace
 # ForKey|ForKeyAndValue` and `on PATH,...`; `handle ATTR HANDLER immediate`
 # also dispatches a collection's onXzelImmediate to HANDLER(). A replay stops
-# once the reactor is marked for deletion, unless it is unguarded.
+# once the reactor is marked for deletion, unless it is unguarded. Its step
+# `settings` runs every setting row, `otherSettings` the rows the replay
+# names nowhere else (both in description order); a step -ATTR runs nothing
+# and keeps ATTR's row out of otherSettings.
 #
 # KIND is u32 or flag. A setting row's handler sends through the reactor's
 # own zelSendSetting[PATH](row), which knows its paths and guards, once per
@@ -886,9 +889,7 @@ class ReactorGen:
                        '(give each a setting, handle, children, custom or ignore line)'
                        % (r.where, r.name, r.follows, ', '.join(missing)))
         for name, steps, where in r.replays:
-            for st in steps:
-                if st != 'unguarded':
-                    self.step_handler(r, st, where)
+            self.replay_handlers(r, steps, where)
         for a in r.immediates:
             if not self.keyed(r, a):
                 raise Fail('%s: immediate: %s is not a collection' % (r.where, a))
@@ -908,6 +909,24 @@ class ReactorGen:
                 out.append((h, k))
             if k and (h, None) not in out:
                 out.append((h, None))
+        return out
+
+    def replay_handlers(self, r, steps, where):
+        """The handlers a replay runs, in its order. `otherSettings` stands
+        for the setting rows the replay names nowhere else, in description
+        order, so that a new setting line joins the replay by itself."""
+        steps = [st for st in steps if st != 'unguarded']
+        if steps.count('otherSettings') > 1:
+            raise Fail('%s: otherSettings twice in one replay' % where)
+        if any(st.startswith('-') for st in steps) and 'otherSettings' not in steps:
+            raise Fail('%s: a -ATTR step only keeps a row out of otherSettings' % where)
+        named = [h for st in steps if st != 'otherSettings' for h in self.step_handler(r, st.lstrip('-'), where)]
+        out = []
+        for st in steps:
+            if st == 'otherSettings':
+                out += [s.handler for s in r.settings if s.handler not in named]
+            elif not st.startswith('-'):
+                out += self.step_handler(r, st, where)
         return out
 
     def step_handler(self, r, st, where):
@@ -1060,7 +1079,7 @@ class ReactorGen:
             o += ['  };', '  return rows;', '}']
         for name, steps, where in r.replays:
             guarded = 'unguarded' not in steps
-            hs = [h for st in steps if st != 'unguarded' for h in self.step_handler(r, st, where)]
+            hs = self.replay_handlers(r, steps, where)
             o += ['', '// Each step first looks whether an earlier one got the reactor marked.' if guarded else
                   '// Every step runs, whatever an earlier one did.',
                   'void %s::%s() {' % (R, name),
