@@ -100,6 +100,9 @@ class OspfConfigSm::ZelInstanceConfig::ZelAreaConfig : public Routing::Ospf::Are
   bool live() const { return !zelMarkedForDeletion() && notifier() && zelInstanceConfig_; }
   ZelInstanceConfig* zelInstanceConfig_;
   Zel::HashMap<Brelt::IpAddr, Zel::Ptr<ZelVirtualLinkConfig>> virtualLinkConfig_;
+  // The area's engine path, kept until the instance's VRF, the instance or
+  // the area change (config/KeptPath.h).
+  mutable KeptPath<std::string, U32, Brelt::IpAddr> path_;
 };
 
 }  // namespace Korvel

@@ -107,9 +107,21 @@ Instance::~ZelInstanceConfig() {
 U32 Instance::instance() const { return instanceConfig() ? instanceConfig()->instance() : 0; }
 
 Rib::VumTagArray::Ptr Instance::vumPath() const {
+  vumPathTrace();
+  return vumPathBuilt();
+}
+
+// The records carry the names of the functions that build the path, also
+// when a kept path stands in for the build.
+void Instance::vumPathTrace() const {
   L3::VrfName vrf = instanceConfig() ? instanceConfig()->vrfName() : L3::VrfName();
-  KORVEL_TRACE(8, "Rib::VumTagArray::Ptr Korvel::OspfConfigSm::ZelInstanceConfig::vumPath() const " << vrf);
-  auto p = vumVrePath(vrf);
+  KORVEL_TRACE_AS("vumPath", 8, "Rib::VumTagArray::Ptr Korvel::OspfConfigSm::ZelInstanceConfig::vumPath() const " << vrf);
+  vumVrePathTrace(vrf);
+}
+
+Rib::VumTagArray::Ptr Instance::vumPathBuilt() const {
+  L3::VrfName vrf = instanceConfig() ? instanceConfig()->vrfName() : L3::VrfName();
+  auto p = vumVrePathBuilt(vrf);
   p->doPushPath(kPathTagOspf);
   p->doPushU32(kPathTagInstance, instance());
   return p;

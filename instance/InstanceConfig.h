@@ -45,6 +45,10 @@ class OspfConfigSm::ZelInstanceConfig : public Routing::Ospf::InstanceConfig::No
 
   // Engine paths: the instance, and the aggregation path of its VRF.
   Rib::VumTagArray::Ptr vumPath() const;
+  // The instance path's traces, and the path without them, for a kept path
+  // that starts with it.
+  void vumPathTrace() const;
+  Rib::VumTagArray::Ptr vumPathBuilt() const;
   Rib::VumTagArray::Ptr vumOspfAggrPath() const;
 
   // Lifecycle.
