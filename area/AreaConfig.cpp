@@ -113,12 +113,11 @@ void Area::zelDoZombieReactors(bool mark) {
 // Kept, and shared with the operations sent on it: a path below the area
 // is a copy.
 Rib::VumTagArray::Ptr Area::vumPath() const {
-  zelInstanceConfig_->vumPathTrace();
-  auto cfg = zelInstanceConfig_->instanceConfig();
-  L3::VrfName vrf = cfg ? cfg->vrfName() : L3::VrfName();
+  L3::VrfName vrf = zelInstanceConfig_->vumPathVrf();
+  zelInstanceConfig_->vumPathTrace(vrf);
   return path_.path(
       [&] {
-        auto p = zelInstanceConfig_->vumPathBuilt();
+        auto p = zelInstanceConfig_->vumPathBuilt(vrf);
         p->doPushIpAddr(kPathTagArea, area());
         return p;
       },

@@ -49,11 +49,12 @@ Zel::Ptr<Rib::VumTagArray> Intf::vumPathAreaIn(Brelt::IpAddr areaId, L3::VrfName
       vrf.stringValue(), instance, areaId);
 }
 
+// The records are read once for both the area's path and the device.
 Zel::Ptr<Rib::VumTagArray> Intf::vumPathAreaIntf(Brelt::IpAddr areaId) const {
-  auto area = vumPathArea(areaId);
-  if (!area) return nullptr;
-  Zel::String8 device = ospfConfigSm()->intfToDevice(intfId());
-  return areaIntfPath_.path([&] { return withDevice(area, device); }, area, device.stringValue());
+  OspfConfigSm* sm = ospfConfigSm();
+  if (!areaInitialized_ || !sm) return vumPathArea(areaId);
+  Brelt::IntfId id = intfId();
+  return vumPathAreaIntfIn(areaId, sm->intfToVrf(id), sm->intfToDevice(id));
 }
 
 Zel::Ptr<Rib::VumTagArray> Intf::vumPathAreaIntfIn(Brelt::IpAddr areaId, L3::VrfName const& vrf,

@@ -70,8 +70,9 @@ void Intf::notifierIs(Zel::Ptr<Routing::Ospf::IntfConfig const> const& e) {
 // Kept, and shared with the operations sent on it: callers never extend it.
 Zel::Ptr<Rib::VumTagArray> Intf::vumPathFloatIntf() const {
   OspfConfigSm* sm = ospfConfigSm();
-  Brelt::IntfId id = intfId();
-  return sm->intfVumPathKept(floatPath_, Zel::String8(name()), sm->intfToVrf(id), sm->intfToDevice(id));
+  Zel::Name intf = name();
+  Brelt::IntfId id(intf.stringValue());
+  return sm->intfVumPathKept(floatPath_, Zel::String8(intf), sm->intfToVrf(id), sm->intfToDevice(id));
 }
 
 void Intf::handleNew() {
