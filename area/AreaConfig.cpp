@@ -66,10 +66,18 @@ void Area::zelDoZombieReactors(bool mark) {
   zelMarkedForDeletionIs(mark);
 }
 
+// Kept, and shared with the operations sent on it: a path below the area
+// is a copy.
 Rib::VumTagArray::Ptr Area::vumPath() const {
-  auto p = zelInstanceConfig_->vumPath();
-  p->doPushIpAddr(pathTagArea, area());
-  return p;
+  L3::VrfName vrf = zelInstanceConfig_->vumPathVrf();
+  zelInstanceConfig_->vumPathTrace(vrf);
+  return path_.path(
+      [&] {
+        auto p = zelInstanceConfig_->vumPathBuilt(vrf);
+        p->doPushIpAddr(pathTagArea, area());
+        return p;
+      },
+      vrf.stringValue(), zelInstanceConfig_->instance(), area());
 }
 
 void Area::handleNew() {
@@ -198,7 +206,7 @@ void Area::doAddDelNetwork(U32 tag, Brelt::Prefix prefix, bool restrict, bool ad
   KORVEL_TRACE(8, kZelSignature << "doAddDelNetwork(U32, Brelt::Prefix, bool, bool, bool, U32)"
                       << " for instance " << id << " area " << area() << " network " << prefix << " add "
                       << (add ? 1 : 0) << " restrict " << (restrict ? 1 : 0) << " tag " << tag);
-  auto path = vumPath();
+  auto path = vumPath()->copy();
   path->doPushPrefix(tag, prefix);
   auto op = Rib::VumOp::VumOpIs(Zel::Name("Network"), path);
   if (!add) {
@@ -261,7 +269,7 @@ void Area::handleStub(Brelt::Prefix const& prefix) {
   KORVEL_AREA_TRACE_KEYED("handleStub(const Brelt::Prefix&)", prefix);
   auto cfg = notifier();
   if (!cfg) return;
-  auto path = vumPath();
+  auto path = vumPath()->copy();
   path->doPushPrefix(pathTagAreaStub, prefix);
   auto op = Rib::VumOp::VumOpIs(Zel::Name("Stub"), path);
   if (cfg->stubHas(prefix)) {

@@ -40,6 +40,9 @@ class OspfConfigSm::ZelInstanceConfig::ZelAreaConfig : public Routing::Ospf::Are
   void replaceLists(Zel::Ptr<Routing::Ospf::AreaConfig const> const& old);
   bool live() const { return !zelMarkedForDeletion() && notifier() && zelInstanceConfig_; }
   ZelInstanceConfig* zelInstanceConfig_;
+  // The area's engine path, kept until the instance's VRF, the instance or
+  // the area change (config/KeptPath.h).
+  mutable KeptPath<std::string, U32, Brelt::IpAddr> path_;
 };
 
 }  // namespace Korvel

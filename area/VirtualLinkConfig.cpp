@@ -37,10 +37,17 @@ void Link::zelDoZombieReactors(bool mark) {
   zelMarkedForDeletionIs(mark);
 }
 
+// Kept, and shared with the operations sent on it.
 Rib::VumTagArray::Ptr Link::vumPath() const {
-  auto p = zelAreaConfig_->vumPath();
-  p->doPushIpAddr(pathTagVirtualLink, routerId());
-  return p;
+  auto area = zelAreaConfig_->vumPath();
+  Brelt::IpAddr id = routerId();
+  return path_.path(
+      [&] {
+        auto p = area->copy();
+        p->doPushIpAddr(pathTagVirtualLink, id);
+        return p;
+      },
+      area, id);
 }
 
 void Link::zelSendSetting(ZelSettingRow const& row) {

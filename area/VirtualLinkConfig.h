@@ -34,6 +34,9 @@ class OspfConfigSm::ZelInstanceConfig::ZelAreaConfig::ZelVirtualLinkConfig
  private:
   bool live() const { return !zelMarkedForDeletion() && notifier() && zelAreaConfig_; }
   ZelAreaConfig* zelAreaConfig_;
+  // The link's engine path, kept until the area's path or the neighbour
+  // router id change (config/KeptPath.h).
+  mutable KeptPath<Zel::Ptr<Rib::VumTagArray>, Brelt::IpAddr> path_;
 };
 
 }  // namespace Korvel

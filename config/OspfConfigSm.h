@@ -4,6 +4,7 @@
 #pragma once
 #include "base/PathTags.h"
 #include "config/OspfConfigSmInputs.h"
+#include "config/KeptPath.h"
 #include "rib/Vum.h"
 #include "types/Entities.h"
 #include "zel/Zel.h"
@@ -269,6 +270,10 @@ class OspfConfigSm : public Zel::PtrInterface {
   Zel::Ptr<Rib::VumTagArray> intfVumPath(Zel::String8 intfName) const;
   Zel::Ptr<Rib::VumTagArray> intfVumPathIn(Zel::String8 intfName, L3::VrfName const& vrf,
                                            Zel::String8 const& device) const;
+  // The same path, kept by the reactor that sends on it (VRF, device).
+  using IntfPathKept = KeptPath<std::string, std::string>;
+  Zel::Ptr<Rib::VumTagArray> const& intfVumPathKept(IntfPathKept& kept, Zel::String8 const& intfName,
+                                                    L3::VrfName const& vrf, Zel::String8 const& device) const;
   void intfVumCreate(Zel::String8 intfName);
   void intfVumDel(Zel::String8 intfName);
   bool intfVumConfigured(Zel::String8 const& intfName) const { return intfVumConfigured_.at(intfName); }
@@ -345,6 +350,10 @@ class OspfConfigSm : public Zel::PtrInterface {
 
 // The VRF prefix of every engine path of a VRF: empty for "default".
 Zel::Ptr<Rib::VumTagArray> vumVrePath(L3::VrfName vrf);
+// The prefix's trace alone, for a kept path that starts with it.
+void vumVrePathTrace(L3::VrfName const& vrf);
+// The prefix alone, without its trace.
+Zel::Ptr<Rib::VumTagArray> vumVrePathBuilt(L3::VrfName const& vrf);
 
 // The state machine's type, for the agent's tools.
 Zel::TypeInfo const* ospfConfigSmTypeInfo();

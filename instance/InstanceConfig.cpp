@@ -49,9 +49,25 @@ Instance::~ZelInstanceConfig() {
 U32 Instance::instance() const { return instanceConfig() ? instanceConfig()->instance() : 0; }
 
 Rib::VumTagArray::Ptr Instance::vumPath() const {
-  L3::VrfName vrf = instanceConfig() ? instanceConfig()->vrfName() : L3::VrfName();
-  KORVEL_TRACE(8, "Rib::VumTagArray::Ptr Korvel::OspfConfigSm::ZelInstanceConfig::vumPath() const " << vrf);
-  auto p = vumVrePath(vrf);
+  L3::VrfName vrf = vumPathVrf();
+  vumPathTrace(vrf);
+  return vumPathBuilt(vrf);
+}
+
+L3::VrfName Instance::vumPathVrf() const {
+  auto cfg = instanceConfig();
+  return cfg ? cfg->vrfName() : L3::VrfName();
+}
+
+// The records carry the names of the functions that build the path, also
+// when a kept path stands in for the build.
+void Instance::vumPathTrace(L3::VrfName const& vrf) const {
+  KORVEL_TRACE_AS("vumPath", 8, "Rib::VumTagArray::Ptr Korvel::OspfConfigSm::ZelInstanceConfig::vumPath() const " << vrf);
+  vumVrePathTrace(vrf);
+}
+
+Rib::VumTagArray::Ptr Instance::vumPathBuilt(L3::VrfName const& vrf) const {
+  auto p = vumVrePathBuilt(vrf);
   p->doPushPath(pathTagOspf);
   p->doPushU32(pathTagInstance, instance());
   return p;

@@ -51,6 +51,11 @@ class OspfConfigSm::ZelInstanceConfig : public Routing::Ospf::InstanceConfig::No
 
   // Engine paths: the instance, and the aggregation path of its VRF.
   Rib::VumTagArray::Ptr vumPath() const;
+  // The instance path's traces, and the path without them, for a kept path
+  // that starts with it.
+  L3::VrfName vumPathVrf() const;
+  void vumPathTrace(L3::VrfName const& vrf) const;
+  Rib::VumTagArray::Ptr vumPathBuilt(L3::VrfName const& vrf) const;
   Rib::VumTagArray::Ptr vumOspfAggrPath() const;
 
   // Lifecycle.
