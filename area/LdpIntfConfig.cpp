@@ -20,10 +20,6 @@ void OspfConfigSm::ZelLdpIntfConfig::notifierIs(Zel::Ptr<Ldp::LdpIntfConfig cons
   isRegisteredNotifieeIs(true);
 }
 
-void OspfConfigSm::ZelLdpIntfConfig::onIgpSync() {
-  if (!zelMarkedForDeletion()) handleMplsLdpIgpSync();
-}
-
 namespace {
 // What the engine assumes when no synchronisation mode is given.
 constexpr U32 igpSyncEngineDefault = 3;

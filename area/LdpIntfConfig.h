@@ -10,6 +10,9 @@
 namespace Korvel {
 
 class OspfConfigSm::ZelLdpIntfConfig : public SmReactor<Ldp::LdpIntfConfig::NotifieeConst> {
+  // The handler and its dispatch: area/LdpIntfConfig.zel.
+#include "area/LdpIntfConfig.reactor.h"
+
  public:
   ZelLdpIntfConfig(Zel::Ptr<Ldp::LdpIntfConfig const> const& e, OspfConfigSm* owner);
   ~ZelLdpIntfConfig() override { zelDoZombieReactors(true); }
@@ -17,13 +20,13 @@ class OspfConfigSm::ZelLdpIntfConfig : public SmReactor<Ldp::LdpIntfConfig::Noti
   Zel::Name name() const { return notifier() ? notifier()->name() : Zel::Name(); }
   Zel::Name fwkKey() const { return name(); }
   void notifierIs(Zel::Ptr<Ldp::LdpIntfConfig const> const& e) override;
-  void onIgpSync() override;
   void zelDoZombieReactors(bool mark) override;
 
-  void handleMplsLdpIgpSync();
   void handleDel();
 
  private:
+  // A retired reactor reacts to nothing.
+  bool live() const { return !zelMarkedForDeletion(); }
   void sendIgpSync(U32 value, Zel::Ptr<Rib::VumTagArray> const& path);
   // The interface's engine path, kept until its VRF or device changes.
   IntfPathKept path_;
