@@ -69,7 +69,7 @@ void Intf::updateAreaInitializedForIntf() {
   auto cfg = notifier();
   if (!sm || !cfg) return;
   L3::VrfName vrf = sm->intfToVrf(intfId());
-  KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelIntfConfig::updateAreaInitializedForIntf()"
+  KORVEL_TRACE(8, kZelSignature << "updateAreaInitializedForIntf()"
                       << " for " << name() << ", in vrf " << vrf);
   auto inst = sm->vrfNameToInstance(vrf);
   auto watched = inst ? sm->instanceConfig(inst->instance()) : nullptr;
@@ -104,7 +104,7 @@ void Intf::handleAreaIdPresent() {
   }
   auto inst = sm->vrfNameToInstance(sm->intfToVrf(intfId()));
   if (!listsArea(inst, cfg->areaId())) {
-    KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelIntfConfig::handleAreaIdPresent()"
+    KORVEL_TRACE(8, kZelSignature << "handleAreaIdPresent()"
                         << "area " << cfg->areaId() << " not initialized ");
     return;
   }
@@ -140,9 +140,9 @@ void Intf::configureAreaParams() {
   OspfConfigSm* sm = ospfConfigSm();
   auto cfg = notifier();
   if (!sm || !cfg) return;
-  KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelIntfConfig::configureAreaParams()" << " for " << name());
+  KORVEL_TRACE(8, kZelSignature << "configureAreaParams()" << " for " << name());
   if (prevAreaIdInitialized_ && prevAreaId_ != cfg->areaId()) {
-    KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelIntfConfig::configureAreaParams()"
+    KORVEL_TRACE(8, kZelSignature << "configureAreaParams()"
                         << " for previous areaId " << prevAreaId_);
     deleteIntfArea(prevAreaId_);
     prevAreaIdInitialized_ = false;
@@ -160,7 +160,7 @@ void Intf::configureAreaParams() {
 
 void Intf::handleAreaGone(Brelt::IpAddr areaId) {
   if (!prevAreaIdInitialized_ || prevAreaId_ != areaId) return;
-  KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelIntfConfig::handleAreaGone(Brelt::IpAddr)" << " for " << name());
+  KORVEL_TRACE(8, kZelSignature << "handleAreaGone(Brelt::IpAddr)" << " for " << name());
   deleteIntfArea(areaId);
   areaInitializedIs(false);
 }
@@ -187,7 +187,7 @@ Zel::Ptr<Rib::VumTagArray> Intf::addAreaIntfToPath() const {
 }
 
 void Intf::deleteIntfArea(Brelt::IpAddr areaId) {
-  KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelIntfConfig::deleteIntfArea(Brelt::IpAddr)" << " for " << name());
+  KORVEL_TRACE(8, kZelSignature << "deleteIntfArea(Brelt::IpAddr)" << " for " << name());
   auto path = vumPathAreaIntf(areaId);
   if (!path) return;
   auto op = Rib::VumOp::VumOpIs(Zel::Name("Interface Area"), path);

@@ -19,7 +19,7 @@ constexpr char const* kMd5KeySig = "void Korvel::OspfConfigSm::ZelIntfConfig::ha
 // The old type's handler runs while oldAuthType still names it and authType
 // already names the new type, which makes it withdraw the old keys.
 void Intf::handleAuthType() {
-  KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelIntfConfig::handleAuthType()");
+  KORVEL_TRACE(8, kZelSignature << "handleAuthType()");
   auto cfg = notifier();
   if (!cfg) return;
   if (oldAuthType_ == kAuthTypeSimple) handleSimpleAuth();
@@ -30,7 +30,7 @@ void Intf::handleAuthType() {
 }
 
 void Intf::handleSimpleAuth() {
-  KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelIntfConfig::handleSimpleAuth() for " << name());
+  KORVEL_TRACE(8, kZelSignature << "handleSimpleAuth() for " << name());
   auto cfg = notifier();
   OspfConfigSm* sm = ospfConfigSm();
   if (!cfg || !sm) return;
@@ -86,7 +86,7 @@ void Intf::handleSimpleAuthFloatOrAreaIntf(Zel::Ptr<Rib::VumTagArray> const& pat
 }
 
 void Intf::handleMd5Auth() {
-  KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelIntfConfig::handleMd5Auth() for " << name());
+  KORVEL_TRACE(8, kZelSignature << "handleMd5Auth() for " << name());
   auto cfg = notifier();
   if (!cfg) return;
   for (U32 key : cfg->md5AuthKeys()) handleMd5Auth(key);

@@ -45,7 +45,7 @@ Zel::Ptr<Rib::VumTagArray> Intf::vumPathFloatIntf() const {
 
 void Intf::handleNew() {
   OspfConfigSm* sm = ospfConfigSm();
-  KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelIntfConfig::handleNew()" << " " << name());
+  KORVEL_TRACE(8, kZelSignature << "handleNew()" << " " << name());
   if (!sm) return;
   Zel::String8 intfName(name());
   if (!sm->intfVumInPlace(intfName)) {
@@ -69,7 +69,7 @@ void Intf::handleNew() {
 // lost the interface with its VRF, and a later reactor must create it anew.
 void Intf::handleDel() {
   OspfConfigSm* sm = ospfConfigSm();
-  KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelIntfConfig::handleDel()" << " for " << name());
+  KORVEL_TRACE(8, kZelSignature << "handleDel()" << " for " << name());
   if (!sm) return;
   Brelt::IntfId id = intfId();
   Zel::String8 intfName(name());

@@ -88,7 +88,7 @@ void Intf::sendPassive(U32 value) {
 void Intf::handlePassiveInstances() {
   auto cfg = notifier();
   if (!cfg) return;
-  KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelIntfConfig::handlePassiveInstances() for " << name());
+  KORVEL_TRACE(8, kZelSignature << "handlePassiveInstances() for " << name());
   for (U32 instance : cfg->passiveInstancesKeys()) handlePassiveInstances(instance);
 }
 

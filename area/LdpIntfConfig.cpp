@@ -36,7 +36,7 @@ void OspfConfigSm::ZelLdpIntfConfig::sendIgpSync(U32 value, Zel::Ptr<Rib::VumTag
 // Without a kernel device the interface has no engine path yet; the mode
 // waits for the next change or re-pointing.
 void OspfConfigSm::ZelLdpIntfConfig::handleMplsLdpIgpSync() {
-  KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelLdpIntfConfig::handleMplsLdpIgpSync()" << " for " << name());
+  KORVEL_TRACE(8, kZelSignature << "handleMplsLdpIgpSync()" << " for " << name());
   OspfConfigSm* sm = ospfConfigSm();
   auto cfg = notifier();
   if (!sm || !cfg) return;
@@ -70,7 +70,7 @@ void OspfConfigSm::zel_handleLdpIntfConfig(ZelLdpIntfConfig* r) { r->handleDel()
 // The reset goes before the interface; an interface an OSPF interface
 // reactor holds is left to that reactor.
 void OspfConfigSm::ZelLdpIntfConfig::handleDel() {
-  KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelLdpIntfConfig::handleDel()" << " for " << name());
+  KORVEL_TRACE(8, kZelSignature << "handleDel()" << " for " << name());
   OspfConfigSm* sm = ospfConfigSm();
   if (!sm) return;
   Zel::String8 intfName(name());
