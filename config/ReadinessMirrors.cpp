@@ -153,68 +153,34 @@ void OspfConfigSm::ZelRibReadyVrfStatus::handleGrestartInit() {
 
 void OspfConfigSm::ribReadyVrfConfigIs(Zel::Ptr<TriskReady::VrfConfig const> const& e) {
   if (!e) Zel::throwRangeException(nullMutatorText("ribReadyVrfConfig"));
-  Zel::Ptr<ZelRibReadyVrfConfig> m = ribReadyVrfConfig_.at(e->name());
-  if (!m) m = newRibReadyVrfConfig(e);
-  else if (m->notifier() == e) return;
-  else m->notifierIs(e);
-  m->zelDoZombieReactors(zelMarkedForDeletion());
+  ribReadyVrfConfig_.follow(e->name(), e, zelMarkedForDeletion(), [&] { return newRibReadyVrfConfig(e); });
 }
-
 Zel::Ptr<OspfConfigSm::ZelRibReadyVrfConfig> OspfConfigSm::newRibReadyVrfConfig(
     Zel::Ptr<TriskReady::VrfConfig const> const& e) {
-  Zel::Ptr<ZelRibReadyVrfConfig> m = new ZelRibReadyVrfConfig(e, this);
-  m->hasNotificationActiveIs(true);
-  ribReadyVrfConfig_.insert(m->fwkKey(), m);
-  return m;
+  return ribReadyVrfConfig_.added(new ZelRibReadyVrfConfig(e, this), true);
 }
-
 Zel::Ptr<TriskReady::VrfConfig const> OspfConfigSm::ribReadyVrfConfigDel(Zel::Name const& vrf) {
-  Zel::Ptr<ZelRibReadyVrfConfig> m = ribReadyVrfConfig_.erase(vrf);
-  if (!m) return nullptr;
-  retireReactor(m);
-  return m->notifier();
+  return ribReadyVrfConfig_.retire(vrf);
 }
-
-void OspfConfigSm::ribReadyVrfConfigDelAll() {
-  for (auto it = ribReadyVrfConfig_.iterator(); it; ++it) ribReadyVrfConfigDel(it.key());
-}
-
+void OspfConfigSm::ribReadyVrfConfigDelAll() { ribReadyVrfConfig_.retireAll(); }
 Zel::Ptr<TriskReady::VrfConfig const> OspfConfigSm::ribReadyVrfConfig(Zel::Name const& vrf) const {
-  auto m = ribReadyVrfConfig_.at(vrf);
-  return m ? m->notifier() : nullptr;
+  return ribReadyVrfConfig_.followed(vrf);
 }
 
 void OspfConfigSm::ribReadyVrfStatusIs(Zel::Ptr<TriskReady::VrfStatus const> const& e) {
   if (!e) Zel::throwRangeException(nullMutatorText("ribReadyVrfStatus"));
-  Zel::Ptr<ZelRibReadyVrfStatus> m = ribReadyVrfStatus_.at(e->name());
-  if (!m) m = newRibReadyVrfStatus(e);
-  else if (m->notifier() == e) return;
-  else m->notifierIs(e);
-  m->zelDoZombieReactors(zelMarkedForDeletion());
+  ribReadyVrfStatus_.follow(e->name(), e, zelMarkedForDeletion(), [&] { return newRibReadyVrfStatus(e); });
 }
-
 Zel::Ptr<OspfConfigSm::ZelRibReadyVrfStatus> OspfConfigSm::newRibReadyVrfStatus(
     Zel::Ptr<TriskReady::VrfStatus const> const& e) {
-  Zel::Ptr<ZelRibReadyVrfStatus> m = new ZelRibReadyVrfStatus(e, this);
-  m->hasNotificationActiveIs(true);
-  ribReadyVrfStatus_.insert(m->fwkKey(), m);
-  return m;
+  return ribReadyVrfStatus_.added(new ZelRibReadyVrfStatus(e, this), true);
 }
-
 Zel::Ptr<TriskReady::VrfStatus const> OspfConfigSm::ribReadyVrfStatusDel(Zel::Name const& vrf) {
-  Zel::Ptr<ZelRibReadyVrfStatus> m = ribReadyVrfStatus_.erase(vrf);
-  if (!m) return nullptr;
-  retireReactor(m);
-  return m->notifier();
+  return ribReadyVrfStatus_.retire(vrf);
 }
-
-void OspfConfigSm::ribReadyVrfStatusDelAll() {
-  for (auto it = ribReadyVrfStatus_.iterator(); it; ++it) ribReadyVrfStatusDel(it.key());
-}
-
+void OspfConfigSm::ribReadyVrfStatusDelAll() { ribReadyVrfStatus_.retireAll(); }
 Zel::Ptr<TriskReady::VrfStatus const> OspfConfigSm::ribReadyVrfStatus(Zel::Name const& vrf) const {
-  auto m = ribReadyVrfStatus_.at(vrf);
-  return m ? m->notifier() : nullptr;
+  return ribReadyVrfStatus_.followed(vrf);
 }
 
 }  // namespace Korvel

@@ -59,7 +59,7 @@ void watcherIs(Instance* owner, Zel::Ptr<W>& slot, Zel::Ptr<E> const& e) {
     slot = nullptr;
     if (old) {
       old->zelDoZombieReactors(true);
-      old->zelInstanceConfigIs(nullptr);
+      old->ownerIs(nullptr);
     }
     return;
   }

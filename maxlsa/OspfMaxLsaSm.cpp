@@ -15,7 +15,7 @@ Zel::Ptr<R> reactorRemove(Zel::Ptr<R>& member) {
   member = nullptr;
   if (r) {
     r->zelDoZombieReactors(true);
-    r->ospfMaxLsaSmIs(nullptr);
+    r->ownerIs(nullptr);
   }
   return r;
 }
@@ -37,10 +37,10 @@ OspfMaxLsaSm::OspfMaxLsaSm(U32 instance, InstanceConfigPtr const& instanceConfig
 // Nothing runs and nothing is written: the status entry keeps what it holds.
 OspfMaxLsaSm::~OspfMaxLsaSm() {
   zelDoZombieReactors(true);
-  if (instanceConfig_) instanceConfig_->ospfMaxLsaSmIs(nullptr);
-  if (instanceStatus_) instanceStatus_->ospfMaxLsaSmIs(nullptr);
-  if (ignoreTime_) ignoreTime_->ospfMaxLsaSmIs(nullptr);
-  if (ignoreReset_) ignoreReset_->ospfMaxLsaSmIs(nullptr);
+  if (instanceConfig_) instanceConfig_->ownerIs(nullptr);
+  if (instanceStatus_) instanceStatus_->ownerIs(nullptr);
+  if (ignoreTime_) ignoreTime_->ownerIs(nullptr);
+  if (ignoreReset_) ignoreReset_->ownerIs(nullptr);
 }
 
 // The tracker creates the status entry before it builds the state machine,
@@ -119,7 +119,7 @@ void OspfMaxLsaSm::instanceStatusIs(InstanceStatusPtr const& entry) {
     instanceStatus_ = nullptr;
     r->zelDoZombieReactors(true);
     handleInstanceStatus();
-    r->ospfMaxLsaSmIs(nullptr);
+    r->ownerIs(nullptr);
     return;
   }
   if (!instanceStatus_) {
