@@ -96,6 +96,14 @@ class ReactorColl : public Zel::HashMap<K, Zel::Ptr<R>> {
     return followed;
   }
 
+  // The second half of a full re-synchronisation with the owner's input:
+  // every held reactor whose key the input no longer has is retired.
+  template <class Gone>
+  void retireWhere(Gone const& gone) {
+    for (auto it = this->iterator(); it; ++it)
+      if (gone(it.key())) retire(it.key());
+  }
+
   template <class Detach = DetachOwner>
   void retireAll(Detach const& detach = Detach()) {
     for (auto it = this->iterator(); it; ++it) retire(it.key(), detach);

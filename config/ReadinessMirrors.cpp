@@ -51,8 +51,7 @@ void OspfConfigSm::doSyncRibReadyVrfConfig() {
   auto dir = ribReadyVrfConfigDir();
   if (!dir) return;
   for (auto it = dir->vrfConfigIteratorConst(); it; ++it) ribReadyVrfConfigIs(it.value());
-  for (auto it = ribReadyVrfConfig_.iterator(); it; ++it)
-    if (!dir->vrfConfig(it.key())) ribReadyVrfConfigDel(it.key());
+  ribReadyVrfConfig_.retireWhere([&](Zel::Name const& k) { return !dir->vrfConfig(k); });
 }
 
 // ---- Status directory.
@@ -97,8 +96,7 @@ void OspfConfigSm::doSyncRibReadyVrfStatus(char const* where) {
   if (!dir) return;
   for (auto it = dir->entityRefIteratorConst(); it; ++it)
     if (auto status = vrfStatusOf(it.entityRef(), it.name(), where)) ribReadyVrfStatusIs(status);
-  for (auto it = ribReadyVrfStatus_.iterator(); it; ++it)
-    if (!dir->entityRef(it.key())) ribReadyVrfStatusDel(it.key());
+  ribReadyVrfStatus_.retireWhere([&](Zel::Name const& k) { return !dir->entityRef(k); });
 }
 
 // ---- Per-VRF reactors.

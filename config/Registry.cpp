@@ -40,8 +40,7 @@ void OspfConfigSm::doSyncMirrorConfig() {
   auto cfg = config();
   if (!cfg) return;
   for (auto it = cfg->instanceConfigIteratorConst(); it; ++it) mirrorConfigIs(it.value());
-  for (auto it = mirrorConfig_.iterator(); it; ++it)
-    if (!cfg->instanceConfig(it.key())) mirrorConfigDel(it.key());
+  mirrorConfig_.retireWhere([&](U32 const& k) { return !cfg->instanceConfig(k); });
 }
 
 // ---- Mirrors.

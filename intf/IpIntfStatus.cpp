@@ -174,8 +174,7 @@ void OspfConfigSm::doSyncIpIntfStatus() {
   auto status = ipStatus();
   if (!status) return;
   for (auto it = status->ipIntfStatusIteratorConst(); it; ++it) ipIntfStatusIs(it.value());
-  for (auto it = ipIntfStatus_.iterator(); it; ++it)
-    if (!status->ipIntfStatus(it.key())) ipIntfStatusDel(it.key());
+  ipIntfStatus_.retireWhere([&](Brelt::IntfId const& k) { return !status->ipIntfStatus(k); });
 }
 
 }  // namespace Korvel

@@ -104,8 +104,7 @@ void OspfConfigSm::doSyncVrfVumStatusLocal() {
   auto dir = allVrfVumStatusLocal();
   if (!dir) return;
   for (auto it = dir->vrfIteratorConst(); it; ++it) vrfVumStatusLocalIs(it.value());
-  for (auto it = vrfVumStatusLocal_.iterator(); it; ++it)
-    if (!dir->vrf(it.key())) vrfVumStatusLocalDel(it.key());
+  vrfVumStatusLocal_.retireWhere([&](L3::VrfName const& k) { return !dir->vrf(k); });
 }
 
 bool OspfConfigSm::vrfReady(L3::VrfName const& vrf) const {

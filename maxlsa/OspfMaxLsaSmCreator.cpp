@@ -92,16 +92,14 @@ void OspfMaxLsaSmCreator::resyncVrfVumStatusLocal() {
   Zel::Ptr<Ip::AllVrfVumRelayStatusLocal const> all = allVrfVumStatusLocal();
   if (!all) return;
   for (auto i = all->vrfIteratorConst(); i; ++i) vrfVumStatusLocalIs(i.value());
-  for (auto i = vrfVumStatusLocal_.iterator(); i; ++i)
-    if (!all->vrf(i.key())) vrfVumStatusLocalDel(i.key());
+  vrfVumStatusLocal_.retireWhere([&](L3::VrfName const& k) { return !all->vrf(k); });
 }
 
 void OspfMaxLsaSmCreator::resyncMirrorConfig() {
   Zel::Ptr<Routing::Ospf::Config const> cfg = config();
   if (!cfg) return;
   for (auto i = cfg->instanceConfigIteratorConst(); i; ++i) mirrorConfigIs(i.value());
-  for (auto i = mirrorConfig_.iterator(); i; ++i)
-    if (!cfg->instanceConfig(i.key())) mirrorConfigDel(i.key());
+  mirrorConfig_.retireWhere([&](U32 const& k) { return !cfg->instanceConfig(k); });
 }
 
 void OspfMaxLsaSmCreator::mirrorConfigIs(Zel::Ptr<Routing::Ospf::InstanceConfig const> const& c) {

@@ -87,9 +87,13 @@ TEST(ReactorCollTest, RetireRunsTheHookWhileTheOwnerIsReachableThenDetachesAndSi
   EXPECT_FALSE(held->hasNotificationActive());
   EXPECT_EQ(held->notifier(), a);  // what it followed stays readable
 
+  // Re-synchronising retires exactly the reactors the input no longer has.
+  c.is(InstanceConfig::InstanceConfigIs(3));
+  c.coll.retireWhere([](U32 id) { return id == 3; });
+  EXPECT_EQ(c.coll.keys(), (std::vector<U32>{2}));
   c.coll.retireAll();
   EXPECT_EQ(c.coll.size(), 0u);
-  EXPECT_EQ(c.owner.log, (std::vector<std::string>{"retired", "retired"}));
+  EXPECT_EQ(c.owner.log, (std::vector<std::string>{"retired", "retired", "retired"}));
 
   // A reactor that names its owner otherwise is detached by the caller's step.
   Korvel::ReactorColl<U32, W> other;
