@@ -28,6 +28,11 @@ class Reactor : public Base {
 
  protected:
   explicit Reactor(Owner* owner = nullptr) : owner_(owner) {}
+  // The plain binding of a reactor that replays nothing when built.
+  Reactor(Owner* owner, Zel::Ptr<Zel::Entity const> const& followed) : owner_(owner) {
+    this->notifierBaseIs(followed);
+    this->isRegisteredNotifieeIs(true);
+  }
   ~Reactor() override { Reactor::zelDoZombieReactors(true); }
 
   // The owner, when a notification may run its handler: null while retired

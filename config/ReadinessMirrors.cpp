@@ -21,10 +21,7 @@ Zel::Ptr<TriskReady::VrfStatus const> vrfStatusOf(Zel::Ptr<Zel::Entity const> co
 
 OspfConfigSm::ZelRibReadyVrfConfigDir::ZelRibReadyVrfConfigDir(Zel::Ptr<TriskReady::VrfConfigDir> const& e,
                                                                OspfConfigSm* owner)
-    : SmReactor(owner) {
-  notifierBaseIs(e);
-  isRegisteredNotifieeIs(true);
-}
+    : SmReactor(owner, e) {}
 
 // Evaluation first, then the mirror: the test reads the directory itself.
 void OspfConfigSm::ZelRibReadyVrfConfigDir::onVrfConfig(Zel::Name vrf) {
@@ -57,10 +54,7 @@ void OspfConfigSm::doSyncRibReadyVrfConfig() {
 // ---- Status directory.
 
 OspfConfigSm::ZelRibReadyVrfStatusDir::ZelRibReadyVrfStatusDir(Zel::Ptr<Zel::Dir const> const& e, OspfConfigSm* owner)
-    : SmReactor(owner) {
-  notifierBaseIs(e);
-  isRegisteredNotifieeIs(true);
-}
+    : SmReactor(owner, e) {}
 
 void OspfConfigSm::ZelRibReadyVrfStatusDir::onEntityRef(Zel::Name vrf) {
   if (!notifier() || !ospfConfigSm()) return;
@@ -103,10 +97,7 @@ void OspfConfigSm::doSyncRibReadyVrfStatus(char const* where) {
 
 OspfConfigSm::ZelRibReadyVrfConfig::ZelRibReadyVrfConfig(Zel::Ptr<TriskReady::VrfConfig const> const& e,
                                                          OspfConfigSm* owner)
-    : SmReactor(owner) {
-  notifierBaseIs(e);
-  isRegisteredNotifieeIs(true);
-}
+    : SmReactor(owner, e) {}
 
 void OspfConfigSm::ZelRibReadyVrfConfig::onInitialized() {
   if (!zelMarkedForDeletion()) handleInitialized();
@@ -126,10 +117,7 @@ void OspfConfigSm::ZelRibReadyVrfConfig::handleInitialized() {
 
 OspfConfigSm::ZelRibReadyVrfStatus::ZelRibReadyVrfStatus(Zel::Ptr<TriskReady::VrfStatus const> const& e,
                                                          OspfConfigSm* owner)
-    : SmReactor(owner) {
-  notifierBaseIs(e);
-  isRegisteredNotifieeIs(true);
-}
+    : SmReactor(owner, e) {}
 
 void OspfConfigSm::ZelRibReadyVrfStatus::onGrestartInit() {
   if (!zelMarkedForDeletion()) handleGrestartInit();

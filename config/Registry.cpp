@@ -8,10 +8,7 @@ namespace Korvel {
 // ---- The reactor on the OSPF configuration.
 
 OspfConfigSm::ZelConfig::ZelConfig(Zel::Ptr<Routing::Ospf::Config const> const& e, OspfConfigSm* owner)
-    : SmReactor(owner) {
-  notifierBaseIs(e);
-  isRegisteredNotifieeIs(true);
-}
+    : SmReactor(owner, e) {}
 
 void OspfConfigSm::ZelConfig::notifierIs(Zel::Ptr<Routing::Ospf::Config const> const& e) {
   if (e == notifierBase()) return;

@@ -12,9 +12,7 @@ char const* const kDel = "void Korvel::OspfConfigSm::ZelIpIntfStatus::handleDel(
 // An L3 status present at construction binds the L3 reactor, which decides
 // once; the constructor then decides again, withdrawing the first result.
 OspfConfigSm::ZelIpIntfStatus::ZelIpIntfStatus(Zel::Ptr<Ip::IpIntfStatus const> const& e, OspfConfigSm* owner)
-    : SmReactor(owner) {
-  notifierBaseIs(e);
-  isRegisteredNotifieeIs(true);
+    : SmReactor(owner, e) {
   l3StatusIs(e ? e->l3Status() : nullptr);
   if (notifier()) handleIpIntfStatusVrf();
 }

@@ -17,10 +17,7 @@ constexpr U32 vrfStateActive = 1;
 
 OspfConfigSm::ZelAllVrfStatusLocal::ZelAllVrfStatusLocal(Zel::Ptr<Ip::AllVrfStatusLocal const> const& e,
                                                          OspfConfigSm* owner)
-    : SmReactor(owner) {
-  notifierBaseIs(e);
-  isRegisteredNotifieeIs(true);
-}
+    : SmReactor(owner, e) {}
 void OspfConfigSm::ZelAllVrfStatusLocal::notifierIs(Zel::Ptr<Ip::AllVrfStatusLocal const> const& e) {
   if (e == notifierBase()) return;
   notifierBaseIs(e);
@@ -38,10 +35,7 @@ void OspfConfigSm::ZelAllVrfStatusLocal::onVrfzelImmediate() {
 
 OspfConfigSm::ZelAllVrfVumStatusLocal::ZelAllVrfVumStatusLocal(Zel::Ptr<Ip::AllVrfVumRelayStatusLocal const> const& e,
                                                                OspfConfigSm* owner)
-    : SmReactor(owner) {
-  notifierBaseIs(e);
-  isRegisteredNotifieeIs(true);
-}
+    : SmReactor(owner, e) {}
 void OspfConfigSm::ZelAllVrfVumStatusLocal::notifierIs(Zel::Ptr<Ip::AllVrfVumRelayStatusLocal const> const& e) {
   if (e == notifierBase()) return;
   notifierBaseIs(e);
