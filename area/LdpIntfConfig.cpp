@@ -134,7 +134,7 @@ Zel::Ptr<OspfConfigSm::ZelLdpIntfConfig> OspfConfigSm::newLdpIntfConfig(Zel::Ptr
 
 void OspfConfigSm::ldpIntfConfigIs(Zel::Ptr<Ldp::LdpIntfConfig const> const& e) {
   if (!e) Zel::throwRangeException(nullMutatorText("ldpIntfConfig"));
-  ldpIntfConfig_.follow(e->name(), e, zelMarkedForDeletion(), [&] { return newLdpIntfConfig(e); });
+  ldpIntfConfig_.follow(this, e->name(), e, [&] { return newLdpIntfConfig(e); });
 }
 
 Zel::Ptr<Ldp::LdpIntfConfig const> OspfConfigSm::ldpIntfConfigDel(Zel::Name const& intf) {

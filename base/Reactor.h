@@ -59,6 +59,32 @@ void retireReactor(Zel::Ptr<R> const& r, Detach const& detach = Detach()) {
   r->hasNotificationActiveIs(false);
 }
 
+// The setter of an owner's single reactor: the same entity changes nothing;
+// null drops the reactor, retired while it still reaches the owner, then cut
+// loose; another entity re-points it; a missing one is built, installed in
+// `slot` and bound by `make`, which returns it. The reactor then takes the
+// owner's retire mark as it is once the handlers have run.
+template <class O, class R, class E, class Make>
+void followSlot(O const* owner, Zel::Ptr<R>& slot, E const& e, Make const& make) {
+  if (slot && slot->notifier() == e) return;
+  if (!e) {
+    Zel::Ptr<R> old = slot;
+    slot = nullptr;
+    if (old) {
+      old->zelDoZombieReactors(true);
+      old->ownerIs(nullptr);
+    }
+    return;
+  }
+  if (slot) {
+    slot->notifierIs(e);
+    if (slot) slot->zelDoZombieReactors(owner->zelMarkedForDeletion());
+    return;
+  }
+  Zel::Ptr<R> built = make();
+  built->zelDoZombieReactors(owner->zelMarkedForDeletion());
+}
+
 // An owner's collection of child reactors by key, each following one entity;
 // the owner's `xIs`/`newX`/`xDel`/`xDelAll`/`x` members are one call each.
 template <class K, class R>
@@ -80,14 +106,14 @@ class ReactorColl : public Zel::HashMap<K, Zel::Ptr<R>> {
 
   // A missing reactor is built by `make` (which puts it in); the same entity
   // changes nothing; another one re-points the reactor. The reactor then
-  // takes the owner's retire mark.
-  template <class E, class Make>
-  void follow(K const& key, E const& e, bool ownerMark, Make const& make) {
+  // takes the owner's retire mark as it is once the handlers have run.
+  template <class O, class E, class Make>
+  void follow(O const* owner, K const& key, E const& e, Make const& make) {
     Zel::Ptr<R> r = this->at(key);
     if (!r) r = make();
     else if (r->notifier() == e) return;
     else r->notifierIs(e);
-    r->zelDoZombieReactors(ownerMark);
+    r->zelDoZombieReactors(owner->zelMarkedForDeletion());
   }
 
   // Takes the reactor out first, then retires it; returns what it followed.

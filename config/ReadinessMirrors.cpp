@@ -139,7 +139,7 @@ void OspfConfigSm::ZelRibReadyVrfStatus::handleGrestartInit() {
 
 void OspfConfigSm::ribReadyVrfConfigIs(Zel::Ptr<TriskReady::VrfConfig const> const& e) {
   if (!e) Zel::throwRangeException(nullMutatorText("ribReadyVrfConfig"));
-  ribReadyVrfConfig_.follow(e->name(), e, zelMarkedForDeletion(), [&] { return newRibReadyVrfConfig(e); });
+  ribReadyVrfConfig_.follow(this, e->name(), e, [&] { return newRibReadyVrfConfig(e); });
 }
 Zel::Ptr<OspfConfigSm::ZelRibReadyVrfConfig> OspfConfigSm::newRibReadyVrfConfig(
     Zel::Ptr<TriskReady::VrfConfig const> const& e) {
@@ -155,7 +155,7 @@ Zel::Ptr<TriskReady::VrfConfig const> OspfConfigSm::ribReadyVrfConfig(Zel::Name 
 
 void OspfConfigSm::ribReadyVrfStatusIs(Zel::Ptr<TriskReady::VrfStatus const> const& e) {
   if (!e) Zel::throwRangeException(nullMutatorText("ribReadyVrfStatus"));
-  ribReadyVrfStatus_.follow(e->name(), e, zelMarkedForDeletion(), [&] { return newRibReadyVrfStatus(e); });
+  ribReadyVrfStatus_.follow(this, e->name(), e, [&] { return newRibReadyVrfStatus(e); });
 }
 Zel::Ptr<OspfConfigSm::ZelRibReadyVrfStatus> OspfConfigSm::newRibReadyVrfStatus(
     Zel::Ptr<TriskReady::VrfStatus const> const& e) {

@@ -144,7 +144,7 @@ Zel::Ptr<OspfConfigSm::ZelInstanceConfig> OspfConfigSm::newInstanceConfig(Instan
 
 void OspfConfigSm::instanceConfigIs(InstanceConfigPtr const& e) {
   if (!e) Zel::throwRangeException(nullMutatorText("instanceConfig"));
-  instanceConfig_.follow(e->instance(), e, zelMarkedForDeletion(), [&] { return newInstanceConfig(e); });
+  instanceConfig_.follow(this, e->instance(), e, [&] { return newInstanceConfig(e); });
 }
 
 // The instance reactor keeps its own name for its owner.

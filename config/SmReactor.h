@@ -24,23 +24,11 @@ class SmReactor : public Reactor<Base, OspfConfigSm> {
 // with the reactor in place.
 template <class R, class E, class Make>
 void singleInputIs(OspfConfigSm* owner, Zel::Ptr<R>& slot, Zel::Ptr<E> const& entity, Make const& make) {
-  if (slot) {
-    if (slot->notifier() == entity) return;
-    if (entity) {
-      slot->notifierIs(entity);
-      slot->zelDoZombieReactors(owner->zelMarkedForDeletion());
-      return;
-    }
-    Zel::Ptr<R> old = slot;
-    slot = nullptr;
-    old->zelDoZombieReactors(true);
-    old->ownerIs(nullptr);
-    return;
-  }
-  if (!entity) return;
-  slot = make();
-  slot->notifierIs(entity);
-  slot->zelDoZombieReactors(owner->zelMarkedForDeletion());
+  followSlot(owner, slot, entity, [&] {
+    slot = make();
+    slot->notifierIs(entity);
+    return slot;
+  });
 }
 
 template <class R>

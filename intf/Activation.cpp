@@ -110,7 +110,7 @@ Zel::Ptr<OspfConfigSm::ZelIntfConfig> OspfConfigSm::newIntfConfig(Zel::Ptr<Routi
 
 void OspfConfigSm::intfConfigIs(Zel::Ptr<Routing::Ospf::IntfConfig const> const& e) {
   if (!e) Zel::throwRangeException(nullMutatorText("intfConfig"));
-  intfConfig_.follow(e->name(), e, zelMarkedForDeletion(), [&] { return newIntfConfig(e); });
+  intfConfig_.follow(this, e->name(), e, [&] { return newIntfConfig(e); });
 }
 
 // The reactor leaves the collection first, and its deletion runs while it

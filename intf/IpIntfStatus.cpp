@@ -151,7 +151,7 @@ Zel::Ptr<OspfConfigSm::ZelIpIntfStatus> OspfConfigSm::newIpIntfStatus(Zel::Ptr<I
 // rebinds: its L3 reactor stays and the interface is not decided again.
 void OspfConfigSm::ipIntfStatusIs(Zel::Ptr<Ip::IpIntfStatus const> const& e) {
   if (!e) Zel::throwRangeException(nullMutatorText("ipIntfStatus"));
-  ipIntfStatus_.follow(e->intfId(), e, zelMarkedForDeletion(), [&] { return newIpIntfStatus(e); });
+  ipIntfStatus_.follow(this, e->intfId(), e, [&] { return newIpIntfStatus(e); });
 }
 
 Zel::Ptr<Ip::IpIntfStatus const> OspfConfigSm::ipIntfStatusDel(Brelt::IntfId const& id) {

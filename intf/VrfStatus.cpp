@@ -79,7 +79,7 @@ Zel::Ptr<OspfConfigSm::ZelVrfVumStatusLocal> OspfConfigSm::newVrfVumStatusLocal(
 
 void OspfConfigSm::vrfVumStatusLocalIs(Zel::Ptr<Ip::VrfVumRelayStatusLocal const> const& e) {
   if (!e) Zel::throwRangeException(nullMutatorText("vrfVumStatusLocal"));
-  vrfVumStatusLocal_.follow(e->vrfName(), e, zelMarkedForDeletion(), [&] { return newVrfVumStatusLocal(e); });
+  vrfVumStatusLocal_.follow(this, e->vrfName(), e, [&] { return newVrfVumStatusLocal(e); });
 }
 
 // No handler runs: the VRF's instance stays reachable until something

@@ -154,7 +154,7 @@ void OspfMaxLsaSmCreator::instanceConfigDelAll() { instanceConfig_.retireAll(); 
 
 void OspfMaxLsaSmCreator::vrfVumStatusLocalIs(Zel::Ptr<Ip::VrfVumRelayStatusLocal const> const& relay) {
   if (!relay) nullParameter("vrfVumStatusLocal");
-  vrfVumStatusLocal_.follow(relay->vrfName(), relay, zelMarkedForDeletion(), [&] {
+  vrfVumStatusLocal_.follow(this, relay->vrfName(), relay, [&] {
     return vrfVumStatusLocal_.added(new ZelVrfVumStatusLocal(relay, this), notificationActive_);
   });
 }

@@ -15,6 +15,7 @@ struct Owner {
   std::vector<std::string> log;
   bool marked = false;
   int built = 0;
+  bool zelMarkedForDeletion() const { return marked; }
 };
 
 template <Korvel::RetireSwitch kSwitch>
@@ -42,7 +43,7 @@ struct Coll {
   Owner owner;
   Korvel::ReactorColl<U32, W> coll;
   void is(Zel::Ptr<InstanceConfig const> const& e) {
-    coll.follow(e->instance(), e, owner.marked, [&] {
+    coll.follow(&owner, e->instance(), e, [&] {
       ++owner.built;
       return coll.added(new W(e, &owner), true);
     });
@@ -101,6 +102,39 @@ TEST(ReactorCollTest, RetireRunsTheHookWhileTheOwnerIsReachableThenDetachesAndSi
   other.added(new W(a, nullptr), true);
   other.retireAll([&](W&) { ++detached; });
   EXPECT_EQ(detached, 1);
+}
+
+TEST(ReactorCollTest, SingleSlotBuildsRepointsAndDropsWhileTheOwnerIsReachable) {
+  Owner o;
+  Zel::Ptr<W> slot;
+  auto is = [&](Zel::Ptr<InstanceConfig const> const& e) {
+    Korvel::followSlot(&o, slot, e, [&] {
+      ++o.built;
+      slot = new W(e, &o);
+      return slot;
+    });
+  };
+  auto a = InstanceConfig::InstanceConfigIs(1), b = InstanceConfig::InstanceConfigIs(1);
+  is(nullptr);  // nothing to drop
+  is(a);
+  is(a);
+  EXPECT_EQ(o.built, 1);
+  is(b);
+  EXPECT_EQ(o.built, 1);
+  EXPECT_EQ(slot->notifier(), b);
+
+  Zel::Ptr<W> held = slot;
+  is(nullptr);
+  EXPECT_EQ(slot, nullptr);
+  EXPECT_EQ(held->owner(), nullptr);
+  EXPECT_EQ(o.log, (std::vector<std::string>{"retired"}));
+
+  // Built while the owner is retired, the reactor starts retired.
+  o.marked = true;
+  is(a);
+  EXPECT_TRUE(slot->zelMarkedForDeletion());
+  a->enableIs(true);
+  EXPECT_EQ(o.log, (std::vector<std::string>{"retired", "retired"}));
 }
 
 // The one difference the reactor bases keep: whether retiring a reactor that
