@@ -127,26 +127,16 @@ bool OspfConfigSm::ldpIntfPlaceReady(Brelt::IntfId const& id) {
 }
 
 Zel::Ptr<OspfConfigSm::ZelLdpIntfConfig> OspfConfigSm::newLdpIntfConfig(Zel::Ptr<Ldp::LdpIntfConfig const> const& e) {
-  Zel::Ptr<ZelLdpIntfConfig> r = new ZelLdpIntfConfig(e, this);
-  r->hasNotificationActiveIs(true);
-  ldpIntfConfig_.insert(r->fwkKey(), r);
-  return r;
+  return ldpIntfConfig_.added(new ZelLdpIntfConfig(e, this), true);
 }
 
 void OspfConfigSm::ldpIntfConfigIs(Zel::Ptr<Ldp::LdpIntfConfig const> const& e) {
   if (!e) Zel::throwRangeException(nullMutatorText("ldpIntfConfig"));
-  Zel::Ptr<ZelLdpIntfConfig> r = ldpIntfConfig_.at(e->name());
-  if (!r) r = newLdpIntfConfig(e);
-  else if (r->notifier() == e) return;
-  else r->notifierIs(e);
-  r->zelDoZombieReactors(zelMarkedForDeletion());
+  ldpIntfConfig_.follow(this, e->name(), e, [&] { return newLdpIntfConfig(e); });
 }
 
 Zel::Ptr<Ldp::LdpIntfConfig const> OspfConfigSm::ldpIntfConfigDel(Zel::Name const& intf) {
-  Zel::Ptr<ZelLdpIntfConfig> r = ldpIntfConfig_.erase(intf);
-  if (!r) return nullptr;
-  retireReactor(r);
-  return r->notifier();
+  return ldpIntfConfig_.retire(intf);
 }
 
 }  // namespace Korvel

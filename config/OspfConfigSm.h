@@ -3,6 +3,7 @@
 // reactor class is defined in the header of the subsystem that owns it.
 #pragma once
 #include "base/PathTags.h"
+#include "base/Reactor.h"
 #include "config/OspfConfigSmInputs.h"
 #include "config/KeptPath.h"
 #include "rib/Vum.h"
@@ -322,27 +323,27 @@ class OspfConfigSm : public Zel::PtrInterface {
   Zel::Ptr<Routing::VrfConfigDir const> routingVrfConfigDir_;
   Zel::Ptr<ZelRibReadyVrfConfigDir> ribReadyVrfConfigDir_;
   Zel::Ptr<ZelRibReadyVrfStatusDir> ribReadyVrfStatusDir_;
-  Zel::HashMap<U32, Zel::Ptr<ZelMirrorConfig>> mirrorConfig_;
+  ReactorColl<U32, ZelMirrorConfig> mirrorConfig_;
   Zel::HashMap<U32, InstanceConfigPtr> vreEngineReady_;
-  Zel::HashMap<Zel::Name, Zel::Ptr<ZelRibReadyVrfConfig>> ribReadyVrfConfig_;
-  Zel::HashMap<Zel::Name, Zel::Ptr<ZelRibReadyVrfStatus>> ribReadyVrfStatus_;
+  ReactorColl<Zel::Name, ZelRibReadyVrfConfig> ribReadyVrfConfig_;
+  ReactorColl<Zel::Name, ZelRibReadyVrfStatus> ribReadyVrfStatus_;
   Zel::Ptr<ZelLdpConfigColl> ldpConfigColl_;
-  Zel::HashMap<U32, Zel::Ptr<ZelInstanceConfig>> instanceConfig_;
+  ReactorColl<U32, ZelInstanceConfig> instanceConfig_;
   Zel::HashMap<L3::VrfName, InstanceConfigPtr> vrfNameToInstance_;
   Zel::HashMap<Zel::Name, Zel::Ptr<Routing::Ospf::IntfConfig const>> activeConfig_;
   Zel::Ptr<ZelAllKernelIntfDir> allKernelIntfDir_;
   Zel::Ptr<ZelAllVrfStatusLocal> allVrfStatusLocal_;
   Zel::HashMap<L3::VrfName, Zel::Ptr<Ip::VrfStatusLocal const>> vrfStatusLocal_;
   Zel::Ptr<ZelAllVrfVumStatusLocal> allVrfVumStatusLocal_;
-  Zel::HashMap<L3::VrfName, Zel::Ptr<ZelVrfVumStatusLocal>> vrfVumStatusLocal_;
-  Zel::HashMap<Brelt::IntfId, Zel::Ptr<ZelIpIntfStatus>> ipIntfStatus_;
+  ReactorColl<L3::VrfName, ZelVrfVumStatusLocal> vrfVumStatusLocal_;
+  ReactorColl<Brelt::IntfId, ZelIpIntfStatus> ipIntfStatus_;
   Zel::HashMap<Zel::String8, Brelt::IntfId> deviceToIntf_;
   Zel::HashMap<Brelt::IntfId, Zel::String8> intfToDevice_;
   Zel::HashMap<Brelt::IntfId, L3::VrfName> intfToVrf_;
-  Zel::HashMap<Zel::Name, Zel::Ptr<ZelIntfConfig>> intfConfig_;
+  ReactorColl<Zel::Name, ZelIntfConfig> intfConfig_;
   Zel::HashMap<Zel::String8, bool> intfVumConfigured_;
   Zel::HashMap<Zel::String8, IntfVumPlace> intfVumPlace_;
-  Zel::HashMap<Zel::Name, Zel::Ptr<ZelLdpIntfConfig>> ldpIntfConfig_;
+  ReactorColl<Zel::Name, ZelLdpIntfConfig> ldpIntfConfig_;
   bool initialized_ = false;
 
   bool notificationActive_ = false;

@@ -35,12 +35,12 @@ Instance::ZelInstanceConfig(Zel::Ptr<Zel::ActivityConfig> const& activity,
 
 Instance::~ZelInstanceConfig() {
   zelDoZombieReactors(true);
-  if (instanceStatus_) instanceStatus_->zelInstanceConfigIs(nullptr);
-  if (instanceShutdown_) instanceShutdown_->zelInstanceConfigIs(nullptr);
-  if (routingConfig_) routingConfig_->zelInstanceConfigIs(nullptr);
-  if (routingHwStatus_) routingHwStatus_->zelInstanceConfigIs(nullptr);
-  if (ldpConfig_) ldpConfig_->zelInstanceConfigIs(nullptr);
-  if (delayedEnable_) delayedEnable_->zelInstanceConfigIs(nullptr);
+  if (instanceStatus_) instanceStatus_->ownerIs(nullptr);
+  if (instanceShutdown_) instanceShutdown_->ownerIs(nullptr);
+  if (routingConfig_) routingConfig_->ownerIs(nullptr);
+  if (routingHwStatus_) routingHwStatus_->ownerIs(nullptr);
+  if (ldpConfig_) ldpConfig_->ownerIs(nullptr);
+  if (delayedEnable_) delayedEnable_->ownerIs(nullptr);
   for (auto it = areaConfig_.iterator(); it; ++it) it.value()->zelInstanceConfigIs(nullptr);
   areaConfig_.clear();
   networkArea_.clear();

@@ -53,26 +53,13 @@ void Instance::ZelDelayedEnable::replay() {
 namespace {
 template <class W, class E>
 void watcherIs(Instance* owner, Zel::Ptr<W>& slot, Zel::Ptr<E> const& e) {
-  if (slot && slot->notifier() == e) return;
-  if (!e) {
-    Zel::Ptr<W> old = slot;
-    slot = nullptr;
-    if (old) {
-      old->zelDoZombieReactors(true);
-      old->zelInstanceConfigIs(nullptr);
-    }
-    return;
-  }
-  if (slot) {
-    slot->notifierIs(e);
-    slot->zelDoZombieReactors(owner->zelMarkedForDeletion());
-    return;
-  }
-  Zel::Ptr<W> w = new W(owner->zelFwkActivity(), e, owner);
-  w->hasNotificationActiveIs(true);
-  slot = w;
-  w->notifierIs(e);
-  w->zelDoZombieReactors(owner->zelMarkedForDeletion());
+  followSlot(owner, slot, e, [&] {
+    Zel::Ptr<W> w = new W(owner->zelFwkActivity(), e, owner);
+    w->hasNotificationActiveIs(true);
+    slot = w;
+    w->notifierIs(e);
+    return w;
+  });
 }
 }  // namespace
 
