@@ -751,9 +751,9 @@ def main(argv):
 # KIND is u32 or flag. A setting row's handler sends through the reactor's
 # own zelSendSetting[PATH](row), which knows its paths and guards, once per
 # PATH of its `on` list in that order (`on intf,area`: zelSendSettingIntf,
-# then zelSendSettingArea); several
-# TAG=DEFAULT pairs make one operation of several values (FIELD names the
-# member of a composite value each one reads). A keyed attribute's handler
+# then zelSendSettingArea); several TAG=DEFAULT pairs make one operation of
+# several values (FIELD names the member of a composite value each one
+# reads). A keyed attribute's handler
 # takes the key, and has a form without it that walks every key.
 
 class Reactor:
