@@ -698,6 +698,18 @@ class Gen:
         return '\n'.join(o)
 
 
+def write_changed(outputs):
+    """Writes each (path, text) whose file differs, so that an unchanged
+    description does not make everything that includes the output rebuild."""
+    for path, text in outputs:
+        try:
+            if open(path).read() == text:
+                continue
+        except OSError:
+            pass
+        open(path, 'w').write(text)
+
+
 def main(argv):
     if len(argv) > 1 and argv[1] == '--reactor':
         return reactor_main(argv[1:])
@@ -710,13 +722,7 @@ def main(argv):
     except Fail as e:
         print('zelgen: %s' % e, file=sys.stderr)
         return 1
-    for path, text in ((argv[1], h), (argv[2], c)):
-        try:
-            if open(path).read() == text:
-                continue
-        except OSError:
-            pass
-        open(path, 'w').write(text)
+    write_changed(((argv[1], h), (argv[2], c)))
     return 0
 
 
@@ -1173,13 +1179,7 @@ def reactor_main(argv):
     except Fail as e:
         print('zelgen: %s' % e, file=sys.stderr)
         return 1
-    for path, text in ((out_h, h), (out_cpp, c)):
-        try:
-            if open(path).read() == text:
-                continue
-        except OSError:
-            pass
-        open(path, 'w').write(text)
+    write_changed(((out_h, h), (out_cpp, c)))
     return 0
 
 if __name__ == '__main__':
