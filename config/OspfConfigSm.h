@@ -189,6 +189,8 @@ class OspfConfigSm : public Zel::PtrInterface {
   // ---- Interface tracking (the interface half grows in intf/).
   void handleKernelIntf();
   void handleKernelIntf(Zel::Name device);
+  // Moves the interface to the device a start-up sweep would give it.
+  void intfDeviceFollow(Brelt::IntfId const& id);
   void handleIntf();
   void handleIntf(Zel::Name intf);
 
@@ -236,6 +238,9 @@ class OspfConfigSm : public Zel::PtrInterface {
   void newDeviceToIntf(Zel::String8 const& device, Brelt::IntfId const& id) { deviceToIntf_.insert(device, id); }
   Brelt::IntfId deviceToIntfDel(Zel::String8 const& device) { return deviceToIntf_.erase(device); }
   void deviceToIntfDelAll() { deviceToIntf_.clear(); }
+  Zel::HashMap<Zel::String8, Brelt::IntfId>::IteratorConst deviceToIntfIteratorConst() const {
+    return deviceToIntf_.iterator();
+  }
 
   // ---- Interface activation.
   void doUpdateIntfActiveConfig(Zel::Name intfName, Zel::String8 deviceName);

@@ -162,6 +162,51 @@ TEST_F(IntfConvergenceTest, ADeviceTakenByAnotherInterfaceLeavesItsPreviousOwner
   expectFreshStart();
 }
 
+// Several devices naming one interface: the interface is on the device a
+// start-up sweep leaves it (the last in the directory's order), whichever
+// was named first; its settings go there, and a device that stops naming it
+// hands it to one that still does.
+TEST_F(IntfConvergenceTest, AnInterfaceNamedByTwoDevicesIsOnTheOneAFreshStartGivesIt) {
+  instance(1, "default")->areaConfigIs(Brelt::IpAddr("0.0.0.0"));
+  auto e3 = areaIntf("Ethernet3", "0.0.0.0");
+  std::string on1 = "[0x800 0x814=\"et1\"]";
+  std::string on3 = "[0x800 0x814=\"et3\"]";
+  for (bool lastFirst : {false, true}) {
+    SCOPED_TRACE(lastFirst ? "et3 first" : "et1 first");
+    kernel->intfStatusDel(Zel::String8("et1"));
+    kernel->intfStatusDel(Zel::String8("et3"));
+    device(lastFirst ? "et3" : "et1", "Ethernet3");
+    build();
+    device(lastFirst ? "et1" : "et3", "Ethernet3");
+    EXPECT_EQ(deviceOf("Ethernet3"), "et3");
+    EXPECT_TRUE(withPrefix(state(), on1).empty());
+    EXPECT_EQ(withPrefix(state(), on3).size(), 1u);
+    forget();
+    e3->costIs(9);
+    for (auto const& l : recent()) EXPECT_EQ(l.find("\"et1\""), std::string::npos) << l;
+    expectFreshStart();
+    // The device it is on goes: the other one takes it.
+    kernel->intfStatusDel(Zel::String8("et3"));
+    EXPECT_EQ(deviceOf("Ethernet3"), "et1");
+    EXPECT_EQ(withPrefix(state(), on1).size(), 1u);
+    expectFreshStart();
+    // Back, and then the other one names another interface.
+    device("et3", "Ethernet3");
+    device("et3", "Ethernet4");
+    EXPECT_EQ(deviceOf("Ethernet3"), "et1");
+    EXPECT_EQ(withPrefix(state(), on1).size(), 1u);
+    expectFreshStart();
+    // A device it is not on goes: it stays where it is.
+    device("et3", "Ethernet3");
+    kernel->intfStatusDel(Zel::String8("et1"));
+    EXPECT_EQ(deviceOf("Ethernet3"), "et3");
+    EXPECT_EQ(withPrefix(state(), on3).size(), 1u);
+    expectFreshStart();
+    sm = nullptr;
+    Rib::Engine::instance().reset();
+  }
+}
+
 // A relay that goes down while its VRF is not active withdraws the VRF's
 // active interfaces at once, without touching the default VRF's engine;
 // when it comes back they are decided again.
