@@ -207,6 +207,36 @@ TEST_F(IntfConvergenceTest, AnInterfaceNamedByTwoDevicesIsOnTheOneAFreshStartGiv
   }
 }
 
+// An IP interface status that goes leaves the interface as a start without
+// it has it: out of its VRF, and in the default VRF (a management interface
+// with its local configuration, an interface only its synchronisation
+// reactor holds by that reactor).
+TEST_F(IntfConvergenceTest, AnIpStatusThatGoesLeavesTheInterfaceAsAStartWithoutIt) {
+  instance(1, "default")->areaConfigIs(Brelt::IpAddr("0.0.0.0"));
+  instance(2, "red")->areaConfigIs(Brelt::IpAddr("0.0.0.0"));
+  relay("red", true);
+  areaIntf("Ethernet1", "0.0.0.0");
+  areaIntf("Management1", "0.0.0.0");
+  char const* const intfs[] = {"Ethernet1", "Ethernet2", "Management1"};
+  char const* const devs[] = {"et1", "et2", "ma1"};
+  for (int i = 0; i < 3; ++i) {
+    device(devs[i], intfs[i]);
+    ipIntf(intfs[i], "red");
+  }
+  build();
+  auto sync = Ldp::LdpIntfConfig::LdpIntfConfigIs(Zel::Name("Ethernet2"));
+  sync->igpSyncIs(1);
+  sm->ldpIntfConfigIs(sync);
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(intfs[i]);
+    ASSERT_EQ(withPrefix(state(), "[" + vrfPrefix("red") + "0x800 0x814=\"" + devs[i] + "\"]").size(), 1u);
+    ipStatus->ipIntfStatusDel(Brelt::IntfId(intfs[i]));
+    EXPECT_TRUE(withPrefix(state(), "[" + vrfPrefix("red") + "0x800 0x814=\"" + devs[i] + "\"]").empty());
+    EXPECT_EQ(withPrefix(state(), std::string("[0x800 0x814=\"") + devs[i] + "\"]").size(), 1u);
+    expectFreshStart([&] { sm->ldpIntfConfigIs(sync); });
+  }
+}
+
 // A relay that goes down while its VRF is not active withdraws the VRF's
 // active interfaces at once, without touching the default VRF's engine;
 // when it comes back they are decided again.
