@@ -196,15 +196,13 @@ void OspfConfigSm::ZelVrfVumStatusLocal::handleVrfIntf() {
       KORVEL_TRACE(8, kVrfIntf << " deleting intfToVrf mapping: " << it.key());
       Zel::Name intf(it.key().stringValue());
       if (sm->activeConfig(intf)) {
-        withdrawn_.push_back(intf);
+        sm->relayWithdrawnAdd(vrf, intf);
         sm->activeConfigDel(intf);
       }
       sm->intfToVrfDel(it.key());
     }
   } else {
-    std::vector<Zel::Name> again;
-    again.swap(withdrawn_);
-    for (auto const& intf : again) sm->handleIntf(intf);
+    for (auto const& intf : sm->relayWithdrawnTake(vrf)) sm->handleIntf(intf);
     sm->ldpIntfFollowAll();
   }
   auto config = sm->config();

@@ -266,6 +266,32 @@ TEST_F(IntfConvergenceTest, ARelayGoingDownWithdrawsItsInterfacesAndComingBackDe
   expectFreshStart();
 }
 
+// The interfaces a disabled relay withdrew are decided again when its VRF's
+// relay is enabled again, also when the relay entry went and came back in
+// between.
+TEST_F(IntfConvergenceTest, InterfacesARelayWithdrewComeBackWithARelayEntryMadeAgain) {
+  instance(1, "default");
+  instance(2, "red")->areaConfigIs(Brelt::IpAddr("0.0.0.0"));
+  auto red = relay("red", true);
+  vrfActive("red", false);
+  auto e1 = areaIntf("Ethernet1", "0.0.0.0");
+  device("et1", "Ethernet1");
+  ipIntf("Ethernet1", "red");
+  build();
+  ASSERT_TRUE(active("Ethernet1"));
+  red->enabledIs(false);
+  ASSERT_FALSE(active("Ethernet1"));
+  relays->vrfDel(L3::VrfName("red"));
+  relay("red", true);
+  EXPECT_TRUE(active("Ethernet1"));
+  EXPECT_EQ(vrfOf("Ethernet1"), "red");
+  forget();
+  e1->costIs(9);
+  EXPECT_EQ(withPrefix(recent(), "exec Cost [" + vrfPrefix("red") + "0x800 0x814=\"et1\"]"),
+            Lines{"exec Cost [" + vrfPrefix("red") + "0x800 0x814=\"et1\"] set 4=9/10"});
+  expectFreshStart();
+}
+
 // An attached interface whose area goes, or moves to an area the instance
 // does not list, leaves the old area; the area configured again attaches it
 // as at start, StrictRouter included.
