@@ -63,9 +63,10 @@ void OspfConfigSm::ZelIpIntfStatus::handleIpIntfStatusVrf() {
 }
 
 // An entry that goes while the state machine lives leaves the interface as
-// a start without it would have it: withdrawn from the VRF it was in, then
-// decided again without an IP interface status (in the default VRF). A
-// retirement of the whole state machine only withdraws.
+// a start without it would have it: withdrawn from the VRF it was in, then,
+// with no VRF recorded from the entry any more, decided again without an IP
+// interface status (in the default VRF). A retirement of the whole state
+// machine only withdraws.
 void OspfConfigSm::ZelIpIntfStatus::handleDel() {
   KORVEL_TRACE(8, kDel << " for " << intfId() << " vrf: " << l3Vrf());
   OspfConfigSm* sm = ospfConfigSm();
@@ -73,7 +74,9 @@ void OspfConfigSm::ZelIpIntfStatus::handleDel() {
   Zel::Name intf(intfId().stringValue());
   sm->doUpdateIntfActiveConfig(intf, Zel::String8());
   bool removed = sm->zelIpIntfStatus(intfId()).ptr() != this;
-  if (removed && !sm->zelMarkedForDeletion()) sm->handleIntf(intf);
+  if (!removed || sm->zelMarkedForDeletion()) return;
+  sm->intfToVrfDel(intfId());
+  sm->handleIntf(intf);
 }
 
 void OspfConfigSm::ZelIpIntfStatus::notifierIs(Zel::Ptr<Ip::IpIntfStatus const> const& e) {

@@ -203,6 +203,15 @@ void OspfConfigSm::ZelVrfVumStatusLocal::handleVrfIntf() {
     }
   } else {
     for (auto const& intf : sm->relayWithdrawnTake(vrf)) sm->handleIntf(intf);
+    // So are those that came into the VRF while its engine was unreachable:
+    // a start decides an interface by the VRF of its IP interface status.
+    if (auto ip = sm->ipStatus()) {
+      for (auto it = ip->ipIntfStatusIteratorConst(); it; ++it) {
+        auto l3 = it.value() ? it.value()->l3Status() : nullptr;
+        Zel::Name intf(it.key().stringValue());
+        if (l3 && l3->vrf() == vrf && !sm->activeConfig(intf)) sm->handleIntf(intf);
+      }
+    }
     sm->ldpIntfFollowAll();
   }
   auto config = sm->config();

@@ -235,6 +235,13 @@ TEST_F(IntfConvergenceTest, AnIpStatusThatGoesLeavesTheInterfaceAsAStartWithoutI
     EXPECT_EQ(withPrefix(state(), std::string("[0x800 0x814=\"") + devs[i] + "\"]").size(), 1u);
     expectFreshStart([&] { sm->ldpIntfConfigIs(sync); });
   }
+  // An interface without a device keeps no VRF from a status that went: its
+  // device, when it comes, puts it in the default VRF.
+  ipIntf("Management2", "red");
+  ipStatus->ipIntfStatusDel(Brelt::IntfId("Management2"));
+  device("ma2", "Management2");
+  EXPECT_EQ(withPrefix(state(), "[0x800 0x814=\"ma2\"]").size(), 1u);
+  expectFreshStart([&] { sm->ldpIntfConfigIs(sync); });
 }
 
 // A relay that goes down while its VRF is not active withdraws the VRF's
@@ -266,9 +273,9 @@ TEST_F(IntfConvergenceTest, ARelayGoingDownWithdrawsItsInterfacesAndComingBackDe
   expectFreshStart();
 }
 
-// The interfaces a disabled relay withdrew are decided again when its VRF's
-// relay is enabled again, also when the relay entry went and came back in
-// between.
+// The interfaces a disabled relay withdrew, and those that came into its
+// VRF meanwhile, are decided again when the VRF's relay is enabled again,
+// also when the relay entry went and came back in between.
 TEST_F(IntfConvergenceTest, InterfacesARelayWithdrewComeBackWithARelayEntryMadeAgain) {
   instance(1, "default");
   instance(2, "red")->areaConfigIs(Brelt::IpAddr("0.0.0.0"));
@@ -281,10 +288,17 @@ TEST_F(IntfConvergenceTest, InterfacesARelayWithdrewComeBackWithARelayEntryMadeA
   ASSERT_TRUE(active("Ethernet1"));
   red->enabledIs(false);
   ASSERT_FALSE(active("Ethernet1"));
+  // Ethernet2 comes into the VRF while its engine is unreachable.
+  intfCfg("Ethernet2");
+  device("et2", "Ethernet2");
+  ipIntf("Ethernet2", "red");
+  ASSERT_FALSE(active("Ethernet2"));
   relays->vrfDel(L3::VrfName("red"));
   relay("red", true);
   EXPECT_TRUE(active("Ethernet1"));
   EXPECT_EQ(vrfOf("Ethernet1"), "red");
+  EXPECT_TRUE(active("Ethernet2"));
+  EXPECT_EQ(vrfOf("Ethernet2"), "red");
   forget();
   e1->costIs(9);
   EXPECT_EQ(withPrefix(recent(), "exec Cost [" + vrfPrefix("red") + "0x800 0x814=\"et1\"]"),
