@@ -202,9 +202,11 @@ void OspfConfigSm::ZelVrfVumStatusLocal::handleVrfIntf() {
       sm->intfToVrfDel(it.key());
     }
   } else {
+    // The interfaces withdrawn when the relay went down are decided again,
     for (auto const& intf : sm->relayWithdrawnTake(vrf)) sm->handleIntf(intf);
-    // So are those that came into the VRF while its engine was unreachable:
-    // a start decides an interface by the VRF of its IP interface status.
+    // and so are those that came into the VRF while its engine was
+    // unreachable: a start decides an interface by the VRF of its IP
+    // interface status.
     if (auto ip = sm->ipStatus()) {
       for (auto it = ip->ipIntfStatusIteratorConst(); it; ++it) {
         auto l3 = it.value() ? it.value()->l3Status() : nullptr;
