@@ -99,11 +99,13 @@ void Area::updateAreaInitialized() {
   auto inst = zelInstanceConfig_ ? zelInstanceConfig_->instanceConfig() : nullptr;
   if (!cfg || !inst) return;
   for (auto it = cfg->intfConfigIteratorConst(); it; ++it) {
-    auto const& intf = it.value();
     L3::VrfName vrf = sm->intfToVrf(Brelt::IntfId(it.key()));
-    if (intf->areaId() != area() || !intf->areaIdPresent()) continue;
     auto reactor = sm->intfConfigReactor(it.key());
-    if (!reactor || inst->vrfName() != vrf) continue;
+    // The area the reactor's own configuration names: a management or
+    // internal interface follows a local one, whatever its entry here says.
+    auto intf = reactor ? reactor->notifier() : nullptr;
+    if (!intf || intf->areaId() != area() || !intf->areaIdPresent()) continue;
+    if (inst->vrfName() != vrf) continue;
     reactor->areaInitializedIs(true);
   }
 }

@@ -2,6 +2,8 @@
 // and the shared collections through which they cooperate. Each nested
 // reactor class is defined in the header of the subsystem that owns it.
 #pragma once
+#include <map>
+#include <vector>
 #include "base/PathTags.h"
 #include "base/Reactor.h"
 #include "config/OspfConfigSmInputs.h"
@@ -191,6 +193,8 @@ class OspfConfigSm : public Zel::PtrInterface {
   // ---- Interface tracking (the interface half grows in intf/).
   void handleKernelIntf();
   void handleKernelIntf(Zel::Name device);
+  // Moves the interface to the device a start-up sweep would give it.
+  void intfDeviceFollow(Brelt::IntfId const& id);
   void handleIntf();
   void handleIntf(Zel::Name intf);
 
@@ -238,6 +242,9 @@ class OspfConfigSm : public Zel::PtrInterface {
   void newDeviceToIntf(Zel::String8 const& device, Brelt::IntfId const& id) { deviceToIntf_.insert(device, id); }
   Brelt::IntfId deviceToIntfDel(Zel::String8 const& device) { return deviceToIntf_.erase(device); }
   void deviceToIntfDelAll() { deviceToIntf_.clear(); }
+  Zel::HashMap<Zel::String8, Brelt::IntfId>::IteratorConst deviceToIntfIteratorConst() const {
+    return deviceToIntf_.iterator();
+  }
 
   // ---- Interface activation.
   void doUpdateIntfActiveConfig(Zel::Name intfName, Zel::String8 deviceName);
@@ -304,6 +311,17 @@ class OspfConfigSm : public Zel::PtrInterface {
   // Records the VRF of the interface's IP status when none is recorded;
   // whether that VRF's engine can take the interface.
   bool ldpIntfPlaceReady(Brelt::IntfId const& id);
+  // The interfaces a VRF's disabled relay withdrew, kept here so that they
+  // come back when the VRF's relay is enabled again, also when the relay
+  // entry itself went and came back in between.
+  void relayWithdrawnAdd(L3::VrfName const& vrf, Zel::Name const& intf) { relayWithdrawn_[vrf].push_back(intf); }
+  std::vector<Zel::Name> relayWithdrawnTake(L3::VrfName const& vrf) {
+    auto it = relayWithdrawn_.find(vrf);
+    if (it == relayWithdrawn_.end()) return {};
+    std::vector<Zel::Name> out = std::move(it->second);
+    relayWithdrawn_.erase(it);
+    return out;
+  }
 
  private:
   explicit OspfConfigSm(OspfConfigSmInputs const& inputs);
@@ -345,6 +363,7 @@ class OspfConfigSm : public Zel::PtrInterface {
   Zel::HashMap<Zel::String8, IntfVumPlace> intfVumPlace_;
   ReactorColl<Zel::Name, ZelLdpIntfConfig> ldpIntfConfig_;
   bool initialized_ = false;
+  std::map<L3::VrfName, std::vector<Zel::Name>> relayWithdrawn_;
 
   bool notificationActive_ = false;
 };

@@ -37,7 +37,8 @@ bool OspfConfigSm::isRibReadyInitialized(Zel::Name vrf) {
     KORVEL_TRACE(8, kTest << "ribReadyVrfStatus()->grestartReady false for vrf " << vrf);
     return false;
   }
-  auto config = ribReadyVrfConfigDir_->notifier()->vrfConfig(vrf);
+  auto dir = ribReadyVrfConfigDir();
+  auto config = dir ? dir->vrfConfig(vrf) : nullptr;
   if (!config) {
     KORVEL_TRACE(8, kTest << "ribReadyVrfConfigDir()->vrfConfig not available for vrf " << vrf);
     return false;
@@ -56,7 +57,8 @@ bool OspfConfigSm::isRibReadyInitialized(Zel::Name vrf) {
 void OspfConfigSm::doSetOspfConfigRibReady(Zel::Name vrf) {
   KORVEL_TRACE(8, kAction << vrf);
   if (!isRibReadyInitialized(vrf)) return;
-  auto record = ribReadyVrfConfigDir_->notifier()->routeConfig(vrf, routeTypeOspf);
+  // The test passed, so the directory is there.
+  auto record = ribReadyVrfConfigDirWritable()->routeConfig(vrf, routeTypeOspf);
   if (auto instance = vrfNameToInstance(L3::VrfName(vrf))) {
     U32 id = instance->instance();
     KORVEL_TRACE(8, kAction << " Instance " << id << " exists for vrf " << vrf);
@@ -79,9 +81,16 @@ void OspfConfigSm::handleRibReadyVrfConfig(Zel::Name vrf) {
   doSetOspfConfigRibReady(vrf);
 }
 
+// The root builds the state machine only with both directories, but the
+// agent's tools can build one without either; a sweep then has nothing to
+// walk, and the test finds no readiness configuration.
 void OspfConfigSm::handleRibReadyVrfConfig() {
   KORVEL_TRACE(8, kConfigSweep);
-  auto dir = ribReadyVrfConfigDir_->notifier();
+  auto dir = ribReadyVrfConfigDir();
+  if (!dir) {
+    KORVEL_TRACE(0, kConfigSweep << " without a readiness configuration directory");
+    return;
+  }
   for (auto it = dir->vrfConfigIteratorConst(); it; ++it) {
     Zel::Name vrf = it.key();
     sweepOne(__func__, kConfigSweep, vrf, [&] { handleRibReadyVrfConfig(vrf); });
@@ -95,7 +104,11 @@ void OspfConfigSm::handleRibReadyVrfStatus(Zel::Name vrf) {
 
 void OspfConfigSm::handleRibReadyVrfStatus() {
   KORVEL_TRACE(8, kStatusSweep);
-  auto dir = ribReadyVrfStatusDir_->notifier();
+  auto dir = ribReadyVrfStatusDir();
+  if (!dir) {
+    KORVEL_TRACE(0, kStatusSweep << " without a readiness status directory");
+    return;
+  }
   for (auto it = dir->entityRefIteratorConst(); it; ++it) {
     Zel::Name vrf = it.name();
     sweepOne(__func__, kStatusSweep, vrf, [&] { handleRibReadyVrfStatus(vrf); });

@@ -60,9 +60,21 @@ void OspfConfigSm::ZelIpIntfStatus::handleIpIntfStatusVrf() {
   sm->handleIntf(intf);
 }
 
+// An entry that goes while the state machine lives leaves the interface as
+// a start without it would have it: withdrawn from the VRF it was in, then,
+// with no VRF recorded from the entry any more, decided again without an IP
+// interface status (in the default VRF). A retirement of the whole state
+// machine only withdraws.
 void OspfConfigSm::ZelIpIntfStatus::handleDel() {
   KORVEL_TRACE(8, kDel << " for " << intfId() << " vrf: " << l3Vrf());
-  if (OspfConfigSm* sm = ospfConfigSm()) sm->doUpdateIntfActiveConfig(Zel::Name(intfId().stringValue()), Zel::String8());
+  OspfConfigSm* sm = ospfConfigSm();
+  if (!sm) return;
+  Zel::Name intf(intfId().stringValue());
+  sm->doUpdateIntfActiveConfig(intf, Zel::String8());
+  bool removed = sm->zelIpIntfStatus(intfId()).ptr() != this;
+  if (!removed || sm->zelMarkedForDeletion()) return;
+  sm->intfToVrfDel(intfId());
+  sm->handleIntf(intf);
 }
 
 void OspfConfigSm::ZelIpIntfStatus::notifierIs(Zel::Ptr<Ip::IpIntfStatus const> const& e) {

@@ -36,34 +36,61 @@ void OspfConfigSm::handleKernelIntf() {
   for (auto it = dir->intfStatusIteratorConst(); it; ++it) handleKernelIntf(Zel::Name(it.key().stringValue()));
 }
 
+namespace {
+// Of the devices that name the interface, the one a start-up sweep, walking
+// the directory in its order, leaves mapped: the last. Empty when none does.
+Zel::String8 sweptDevice(OspfConfigSm const& sm, Brelt::IntfId const& id) {
+  Zel::String8 last;
+  for (auto it = sm.deviceToIntfIteratorConst(); it; ++it)
+    if (it.value() == id) last = it.key();
+  return last;
+}
+}  // namespace
+
+// The interface goes to the device a fresh start would give it. On another
+// device than the one mapped it is withdrawn first, while still mapped, so
+// that its engine deletions name the device it was on; then it is mapped
+// and decided on the new one, or left unmapped when no device names it.
+void OspfConfigSm::intfDeviceFollow(Brelt::IntfId const& id) {
+  Zel::String8 want = sweptDevice(*this, id);
+  Zel::String8 held = intfToDevice(id);
+  Zel::Name intf(id.stringValue());
+  if (!held.empty() && !(held == want)) doUpdateIntfActiveConfig(intf, Zel::String8());
+  if (want.empty()) {
+    intfToDeviceDel(id);
+    return;
+  }
+  intfToDeviceIs(id, want);
+  doUpdateIntfActiveConfig(intf, want);
+}
+
 // An appearing device is mapped before its interface is decided, and a
 // disappearing one unmapped only after the interface has left the engine,
 // so that every engine path the decision causes names the right device.
+// When several devices name one interface, it follows the one a start-up
+// sweep would leave mapped; a device that stops naming an interface gives
+// it back to another device that still names it.
 void OspfConfigSm::handleKernelIntf(Zel::Name device) {
   KORVEL_TRACE(8, "void Korvel::OspfConfigSm::handleKernelIntf(Zel::Name)" << " for " << device);
   Zel::String8 dev(device.stringValue());
   auto dir = allKernelIntfDir();
   auto entry = dir ? dir->intfStatus(dev) : nullptr;
-  if (entry) {
-    // A device that comes to name another interface leaves its previous
-    // owner first: withdrawn while still mapped, so that its engine deletion
-    // names the device, then unmapped, so that nothing more reaches it.
-    Brelt::IntfId prev = deviceToIntf(dev);
-    if (!prev.stringValue().empty() && !(prev == entry->intfId())) {
-      doUpdateIntfActiveConfig(Zel::Name(prev.stringValue()), Zel::String8());
-      if (intfToDevice(prev) == dev) intfToDeviceDel(prev);
-    }
-    deviceToIntfIs(dev, entry->intfId());
-    intfToDeviceIs(entry->intfId(), dev);
-  }
-  Zel::Name intf(deviceToIntf(dev).stringValue());
-  if (entry) {
-    if (!intf.empty()) doUpdateIntfActiveConfig(intf, intfToDevice(Brelt::IntfId(intf)));
+  Brelt::IntfId prev = deviceToIntf(dev);
+  if (!entry) {
+    deviceToIntfDel(dev);
+    if (prev.stringValue().empty()) intfToDeviceDel(prev);
+    else if (intfToDevice(prev) == dev || intfToDevice(prev).empty()) intfDeviceFollow(prev);
     return;
   }
-  if (!intf.empty()) doUpdateIntfActiveConfig(intf, Zel::String8());
-  intfToDeviceDel(deviceToIntf(dev));
-  deviceToIntfDel(dev);
+  Brelt::IntfId id = entry->intfId();
+  deviceToIntfIs(dev, id);
+  // The device's previous owner leaves it.
+  if (!prev.stringValue().empty() && !(prev == id) && intfToDevice(prev) == dev) intfDeviceFollow(prev);
+  if (id.stringValue().empty()) {
+    intfToDeviceIs(id, dev);
+    return;
+  }
+  intfDeviceFollow(id);
 }
 
 }  // namespace Korvel

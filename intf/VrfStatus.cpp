@@ -176,15 +176,24 @@ void OspfConfigSm::ZelVrfVumStatusLocal::handleVrfIntf() {
       KORVEL_TRACE(8, kVrfIntf << " deleting intfToVrf mapping: " << it.key());
       Zel::Name intf(it.key().stringValue());
       if (sm->activeConfig(intf)) {
-        withdrawn_.push_back(intf);
+        sm->relayWithdrawnAdd(vrf, intf);
         sm->activeConfigDel(intf);
       }
       sm->intfToVrfDel(it.key());
     }
   } else {
-    std::vector<Zel::Name> again;
-    again.swap(withdrawn_);
-    for (auto const& intf : again) sm->handleIntf(intf);
+    // The interfaces withdrawn when the relay went down are decided again,
+    for (auto const& intf : sm->relayWithdrawnTake(vrf)) sm->handleIntf(intf);
+    // and so are those that came into the VRF while its engine was
+    // unreachable: a start decides an interface by the VRF of its IP
+    // interface status.
+    if (auto ip = sm->ipStatus()) {
+      for (auto it = ip->ipIntfStatusIteratorConst(); it; ++it) {
+        auto l3 = it.value() ? it.value()->l3Status() : nullptr;
+        Zel::Name intf(it.key().stringValue());
+        if (l3 && l3->vrf() == vrf && !sm->activeConfig(intf)) sm->handleIntf(intf);
+      }
+    }
     sm->ldpIntfFollowAll();
   }
   auto config = sm->config();

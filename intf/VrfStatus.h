@@ -1,7 +1,6 @@
 // The per-VRF IP status and engine-relay directories, and the per-VRF relay
 // reactor that decides which VRF engines are reachable.
 #pragma once
-#include <vector>
 #include "config/SmReactor.h"
 
 namespace Korvel {
@@ -31,11 +30,6 @@ class OspfConfigSm::ZelVrfVumStatusLocal : public SmReactor<Ip::VrfVumRelayStatu
   L3::VrfName fwkKey() const { return vrfName(); }
   void handleEnable();
   void handleVrfIntf();
-
- private:
-  // The interfaces this relay's going down withdrew, decided again when it
-  // comes back up.
-  std::vector<Zel::Name> withdrawn_;
 };
 
 }  // namespace Korvel

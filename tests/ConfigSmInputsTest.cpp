@@ -2,9 +2,11 @@
 // follows, and that every input takes part in the comparison the root's keep
 // rule makes.
 #include "ConfigSmWorld.h"
+#include "IntfWorld.h"
 #include "config/OspfConfigSmInputs.h"
 
 using korveltest::ConfigSmWorld;
+using Korvel::OspfConfigSm;
 using Korvel::OspfConfigSmInputs;
 
 namespace {
@@ -43,6 +45,137 @@ TEST_F(ConfigSmInputsTest, EachInputAloneMakesTwoValuesDiffer) {
                                              "routingHwStatus", "routingVrfConfigDir", "ribReadyVrfConfigDir",
                                              "ribReadyVrfStatusDir", "allKernelIntfDir", "allVrfStatusLocal",
                                              "allVrfVumStatusLocal"}));
+}
+
+// The agent's tools can build a state machine with any input missing, and
+// the C++ interface can drop any input later. Whatever is missing, the state
+// machine is built, follows the others, and takes every change of them.
+using korveltest::IntfWorld;
+
+class ConfigSmAbsentInputTest : public IntfWorld {
+ protected:
+  // Instances in a VRF of its own and in the default VRF, an interface of
+  // each, both VRFs ready.
+  void SetUp() override {
+    IntfWorld::SetUp();
+    routingConfig->routingIs(true);
+    instance(1, "default")->enableIs(true);
+    instance(2, "red")->enableIs(true);
+    auto rv = Routing::Config::ConfigIs(L3::VrfName("red"));
+    rv->routingIs(true);
+    routingVrfs->vrfConfigIs(rv);
+    auto v = Ip::VrfStatusLocal::VrfStatusLocalIs(L3::VrfName("red"));
+    v->stateIs(1);
+    vrfs->vrfIs(v);
+    relay("red", true);
+    for (char const* vrf : {"default", "red"}) {
+      readyConfig(vrf);
+      readyStatus(vrf);
+    }
+    intfCfg("Ethernet1")->enableIs(true);
+    intfCfg("Ethernet2")->enableIs(true);
+    device("et1", "Ethernet1");
+    device("et2", "Ethernet2");
+    ipIntf("Ethernet1", "default");
+    ipIntf("Ethernet2", "red");
+  }
+
+  // A change of every kind, each undone, and the readiness operations the
+  // agent's tools invoke by name.
+  void drive() {
+    for (char const* vrf : {"default", "red", "blue"}) {
+      sm->isRibReadyInitialized(Zel::Name(vrf));
+      sm->doSetOspfConfigRibReady(Zel::Name(vrf));
+      sm->handleRibReadyVrfConfig(Zel::Name(vrf));
+      sm->handleRibReadyVrfStatus(Zel::Name(vrf));
+    }
+    sm->handleRibReadyVrfConfig();
+    sm->handleRibReadyVrfStatus();
+    rrc->vrfConfig(Zel::Name("red"))->initializedIs(false);
+    rrc->vrfConfig(Zel::Name("red"))->initializedIs(true);
+    readyConfig("blue");
+    readyStatus("blue");
+    instance(3, "blue")->enableIs(true);
+    relay("blue", true);
+    config->instanceConfigDel(3);
+    relays->vrfDel(L3::VrfName("blue"));
+    rsd->entityRefDel(Zel::Name("blue"));
+    rrc->vrfConfigDel(Zel::Name("blue"));
+    relays->vrf(L3::VrfName("red"))->enabledIs(false);
+    relays->vrf(L3::VrfName("red"))->enabledIs(true);
+    routingConfig->routingIs(false);
+    routingConfig->routingIs(true);
+    hwStatus->maxEcmpIs(8);
+    hwStatus->maxEcmpIs(0);
+    status->instanceStatusIs(1);
+    status->instanceStatusDel(1);
+    intfCfg("Ethernet3")->enableIs(true);
+    device("et3", "Ethernet3");
+    ipIntf("Ethernet3", "default");
+    kernel->intfStatusDel(Zel::String8("et3"));
+    ipStatus->ipIntfStatusDel(Brelt::IntfId("Ethernet3"));
+    config->intfConfigDel(Zel::Name("Ethernet3"));
+    auto red = vrfs->vrf(L3::VrfName("red"));
+    vrfs->vrfDel(L3::VrfName("red"));
+    vrfs->vrfIs(red);
+  }
+
+  Korvel::OspfConfigSmInputs all() const {
+    return {status, shutdown, config, ipStatus, routingConfig, hwStatus, routingVrfs, rrc, rsd, kernel, vrfs, relays};
+  }
+};
+
+TEST_F(ConfigSmAbsentInputTest, AStateMachineBuiltWithoutAnyOneInputTakesEveryChange) {
+  OspfConfigSmInputs::forEachInput([&](char const* name, char const*, auto member) {
+    SCOPED_TRACE(name);
+    OspfConfigSmInputs inputs = all();
+    inputs.*member = nullptr;
+    ASSERT_NO_THROW(sm = OspfConfigSm::OspfConfigSmIs(inputs));
+    EXPECT_TRUE(sm->initialized());
+    drive();
+    sm = nullptr;
+  });
+}
+
+// Without a readiness directory the sweeps have nothing to walk: they say so
+// and the readiness test fails for want of a readiness configuration.
+TEST_F(ConfigSmAbsentInputTest, ASweepWithoutItsDirectoryTracesAndDoesNothing) {
+  OspfConfigSmInputs inputs = all();
+  inputs.ribReadyVrfConfigDir = nullptr;
+  inputs.ribReadyVrfStatusDir = nullptr;
+  sm = OspfConfigSm::OspfConfigSmIs(inputs);
+  EXPECT_TRUE(traced("void Korvel::OspfConfigSm::handleRibReadyVrfConfig() without a readiness configuration directory",
+                     0));
+  EXPECT_TRUE(traced("void Korvel::OspfConfigSm::handleRibReadyVrfStatus() without a readiness status directory", 0));
+  EXPECT_FALSE(sm->isRibReadyInitialized(Zel::Name("default")));
+  EXPECT_FALSE(sm->instanceConfigReactor(1)->localEnable());
+  EXPECT_FALSE(record("default")->configured());
+}
+
+// The directories given later, or taken away, are followed as any input.
+TEST_F(ConfigSmAbsentInputTest, EveryInputDroppedAfterConstructionLeavesAWorkingStateMachine) {
+  using Sm = OspfConfigSm;
+  std::vector<std::pair<char const*, void (*)(Sm&)>> const drops = {
+      {"status", [](Sm& s) { s.statusDel(); }},
+      {"shutdown", [](Sm& s) { s.shutdownDel(); }},
+      {"config", [](Sm& s) { s.configDel(); }},
+      {"ipStatus", [](Sm& s) { s.ipStatusDel(); }},
+      {"routingConfig", [](Sm& s) { s.routingConfigDel(); }},
+      {"routingHwStatus", [](Sm& s) { s.routingHwStatusDel(); }},
+      {"ribReadyVrfConfigDir", [](Sm& s) { s.ribReadyVrfConfigDirDel(); }},
+      {"ribReadyVrfStatusDir", [](Sm& s) { s.ribReadyVrfStatusDirDel(); }},
+      {"allKernelIntfDir", [](Sm& s) { s.allKernelIntfDirDel(); }},
+      {"allVrfStatusLocal", [](Sm& s) { s.allVrfStatusLocalDel(); }},
+      {"allVrfVumStatusLocal", [](Sm& s) { s.allVrfVumStatusLocalDel(); }},
+  };
+  for (auto const& [name, drop] : drops) {
+    SCOPED_TRACE(name);
+    build();
+    drop(*sm);
+    drive();
+    sm->handleInitialized();
+    sm = nullptr;
+  }
 }
 
 }  // namespace

@@ -277,4 +277,27 @@ TEST_F(IntfConfigAreaTest, EveryOperationGoesWhereTheRecordsSayAtThatMoment) {
   }
 }
 
+// A management interface follows a local configuration that names no area,
+// whatever its own configuration entry names: an area that appears, the one
+// its entry names included, attaches nothing, as at a fresh start.
+TEST_F(IntfConfigAreaTest, AManagementInterfaceJoinsNoAreaThatAppears) {
+  inst = instance(1, "default");
+  inst->areaConfigIs(Brelt::IpAddr("0.0.0.0"));
+  auto own = intfCfg("Management1");
+  own->areaIdIs(Brelt::IpAddr("0.0.0.1"));
+  own->areaIdPresentIs(true);
+  device("ma1", "Management1");
+  ipIntf("Management1", "default");
+  build();
+  size_t before = areaOps().size();
+  inst->areaConfigIs(Brelt::IpAddr("0.0.0.1"));
+  EXPECT_EQ(areaOps().size(), before);
+  EXPECT_FALSE(sm->zelIntfConfig(Zel::Name("Management1"))->areaInitialized());
+  auto state = Rib::Engine::instance().stateLines();
+  sm = nullptr;
+  Rib::Engine::instance().reset();
+  build();
+  EXPECT_EQ(state, Rib::Engine::instance().stateLines());
+}
+
 }  // namespace korveltest

@@ -162,6 +162,88 @@ TEST_F(IntfConvergenceTest, ADeviceTakenByAnotherInterfaceLeavesItsPreviousOwner
   expectFreshStart();
 }
 
+// Several devices naming one interface: the interface is on the device a
+// start-up sweep leaves it (the last in the directory's order), whichever
+// was named first; its settings go there, and a device that stops naming it
+// hands it to one that still does.
+TEST_F(IntfConvergenceTest, AnInterfaceNamedByTwoDevicesIsOnTheOneAFreshStartGivesIt) {
+  instance(1, "default")->areaConfigIs(Brelt::IpAddr("0.0.0.0"));
+  auto e3 = areaIntf("Ethernet3", "0.0.0.0");
+  std::string on1 = "[0x800 0x814=\"et1\"]";
+  std::string on3 = "[0x800 0x814=\"et3\"]";
+  for (bool lastFirst : {false, true}) {
+    SCOPED_TRACE(lastFirst ? "et3 first" : "et1 first");
+    kernel->intfStatusDel(Zel::String8("et1"));
+    kernel->intfStatusDel(Zel::String8("et3"));
+    device(lastFirst ? "et3" : "et1", "Ethernet3");
+    build();
+    device(lastFirst ? "et1" : "et3", "Ethernet3");
+    EXPECT_EQ(deviceOf("Ethernet3"), "et3");
+    EXPECT_TRUE(withPrefix(state(), on1).empty());
+    EXPECT_EQ(withPrefix(state(), on3).size(), 1u);
+    forget();
+    e3->costIs(9);
+    for (auto const& l : recent()) EXPECT_EQ(l.find("\"et1\""), std::string::npos) << l;
+    expectFreshStart();
+    // The device it is on goes: the other one takes it.
+    kernel->intfStatusDel(Zel::String8("et3"));
+    EXPECT_EQ(deviceOf("Ethernet3"), "et1");
+    EXPECT_EQ(withPrefix(state(), on1).size(), 1u);
+    expectFreshStart();
+    // Back, and then the other one names another interface.
+    device("et3", "Ethernet3");
+    device("et3", "Ethernet4");
+    EXPECT_EQ(deviceOf("Ethernet3"), "et1");
+    EXPECT_EQ(withPrefix(state(), on1).size(), 1u);
+    expectFreshStart();
+    // A device it is not on goes: it stays where it is.
+    device("et3", "Ethernet3");
+    kernel->intfStatusDel(Zel::String8("et1"));
+    EXPECT_EQ(deviceOf("Ethernet3"), "et3");
+    EXPECT_EQ(withPrefix(state(), on3).size(), 1u);
+    expectFreshStart();
+    sm = nullptr;
+    Rib::Engine::instance().reset();
+  }
+}
+
+// An IP interface status that goes leaves the interface as a start without
+// it has it: out of its VRF, and in the default VRF (a management interface
+// with its local configuration, an interface only its synchronisation
+// reactor holds by that reactor).
+TEST_F(IntfConvergenceTest, AnIpStatusThatGoesLeavesTheInterfaceAsAStartWithoutIt) {
+  instance(1, "default")->areaConfigIs(Brelt::IpAddr("0.0.0.0"));
+  instance(2, "red")->areaConfigIs(Brelt::IpAddr("0.0.0.0"));
+  relay("red", true);
+  areaIntf("Ethernet1", "0.0.0.0");
+  areaIntf("Management1", "0.0.0.0");
+  char const* const intfs[] = {"Ethernet1", "Ethernet2", "Management1"};
+  char const* const devs[] = {"et1", "et2", "ma1"};
+  for (int i = 0; i < 3; ++i) {
+    device(devs[i], intfs[i]);
+    ipIntf(intfs[i], "red");
+  }
+  build();
+  auto sync = Ldp::LdpIntfConfig::LdpIntfConfigIs(Zel::Name("Ethernet2"));
+  sync->igpSyncIs(1);
+  sm->ldpIntfConfigIs(sync);
+  for (int i = 0; i < 3; ++i) {
+    SCOPED_TRACE(intfs[i]);
+    ASSERT_EQ(withPrefix(state(), "[" + vrfPrefix("red") + "0x800 0x814=\"" + devs[i] + "\"]").size(), 1u);
+    ipStatus->ipIntfStatusDel(Brelt::IntfId(intfs[i]));
+    EXPECT_TRUE(withPrefix(state(), "[" + vrfPrefix("red") + "0x800 0x814=\"" + devs[i] + "\"]").empty());
+    EXPECT_EQ(withPrefix(state(), std::string("[0x800 0x814=\"") + devs[i] + "\"]").size(), 1u);
+    expectFreshStart([&] { sm->ldpIntfConfigIs(sync); });
+  }
+  // An interface without a device keeps no VRF from a status that went: its
+  // device, when it comes, puts it in the default VRF.
+  ipIntf("Management2", "red");
+  ipStatus->ipIntfStatusDel(Brelt::IntfId("Management2"));
+  device("ma2", "Management2");
+  EXPECT_EQ(withPrefix(state(), "[0x800 0x814=\"ma2\"]").size(), 1u);
+  expectFreshStart([&] { sm->ldpIntfConfigIs(sync); });
+}
+
 // A relay that goes down while its VRF is not active withdraws the VRF's
 // active interfaces at once, without touching the default VRF's engine;
 // when it comes back they are decided again.
@@ -188,6 +270,39 @@ TEST_F(IntfConvergenceTest, ARelayGoingDownWithdrawsItsInterfacesAndComingBackDe
   red->enabledIs(true);
   EXPECT_TRUE(active("Ethernet1"));
   EXPECT_EQ(vrfOf("Ethernet1"), "red");
+  expectFreshStart();
+}
+
+// The interfaces a disabled relay withdrew, and those that came into its
+// VRF meanwhile, are decided again when the VRF's relay is enabled again,
+// also when the relay entry went and came back in between.
+TEST_F(IntfConvergenceTest, InterfacesARelayWithdrewComeBackWithARelayEntryMadeAgain) {
+  instance(1, "default");
+  instance(2, "red")->areaConfigIs(Brelt::IpAddr("0.0.0.0"));
+  auto red = relay("red", true);
+  vrfActive("red", false);
+  auto e1 = areaIntf("Ethernet1", "0.0.0.0");
+  device("et1", "Ethernet1");
+  ipIntf("Ethernet1", "red");
+  build();
+  ASSERT_TRUE(active("Ethernet1"));
+  red->enabledIs(false);
+  ASSERT_FALSE(active("Ethernet1"));
+  // Ethernet2 comes into the VRF while its engine is unreachable.
+  intfCfg("Ethernet2");
+  device("et2", "Ethernet2");
+  ipIntf("Ethernet2", "red");
+  ASSERT_FALSE(active("Ethernet2"));
+  relays->vrfDel(L3::VrfName("red"));
+  relay("red", true);
+  EXPECT_TRUE(active("Ethernet1"));
+  EXPECT_EQ(vrfOf("Ethernet1"), "red");
+  EXPECT_TRUE(active("Ethernet2"));
+  EXPECT_EQ(vrfOf("Ethernet2"), "red");
+  forget();
+  e1->costIs(9);
+  EXPECT_EQ(withPrefix(recent(), "exec Cost [" + vrfPrefix("red") + "0x800 0x814=\"et1\"]"),
+            Lines{"exec Cost [" + vrfPrefix("red") + "0x800 0x814=\"et1\"] set 4=9/10"});
   expectFreshStart();
 }
 

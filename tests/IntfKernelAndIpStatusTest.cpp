@@ -73,12 +73,20 @@ TEST_F(IntfKernelAndIpStatusTest, AnIpStatusWithAVrfDecidesTwiceWhenBuiltAndOnce
   EXPECT_EQ(vrfOf("Ethernet1"), "blue");
   EXPECT_TRUE(active("Ethernet1"));
 
-  // Removing the status withdraws the interface though its device stays;
-  // bringing it back decides it again with that device.
+  // Removing the status withdraws the interface from its VRF and decides it
+  // again as without a status, in the default VRF, where a start without
+  // the status puts it; bringing it back decides it again with its device.
   traces.clear();
+  Rib::Engine::instance().reset();
   ipStatus->ipIntfStatusDel(Brelt::IntfId("Ethernet1"));
-  EXPECT_TRUE(tracedInOrder({std::string(kDel) + "Ethernet1 vrf: blue", decision("Ethernet1", "")}));
-  EXPECT_FALSE(active("Ethernet1"));
+  EXPECT_TRUE(tracedInOrder({std::string(kDel) + "Ethernet1 vrf: blue", decision("Ethernet1", ""),
+                             decision("Ethernet1", "et1")}));
+  EXPECT_TRUE(active("Ethernet1"));
+  EXPECT_EQ(vrfOf("Ethernet1"), "default");
+  auto lines = interfaceLines();
+  ASSERT_GE(lines.size(), 3u);
+  EXPECT_EQ(lines[0], "exec Interface [" + vrfPrefix("blue") + "0x800 0x814=\"et1\"] delete");
+  EXPECT_EQ(lines[2], "exec Interface [0x800 0x814=\"et1\"] list 1=\"et1\"");
   ipIntf("Ethernet1", "red");
   EXPECT_TRUE(traced(decision("Ethernet1", "et1")));
   EXPECT_TRUE(active("Ethernet1"));

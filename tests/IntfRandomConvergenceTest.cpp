@@ -1,4 +1,5 @@
-// Random sequences of interface changes (configurations, devices, L3
+// Random sequences of interface changes (configurations, management
+// interfaces, devices with several naming one interface, IP and L3
 // statuses, areas, relays, LDP-IGP synchronisation) against a fresh start
 // from the final inputs, compared by the engine's committed state. Each
 // seed is reproducible; a failure prints the seed and the steps.
@@ -12,8 +13,7 @@ namespace korveltest {
 
 namespace {
 using Lines = std::vector<std::string>;
-char const* const kIntfs[] = {"Ethernet1", "Ethernet2", "Ethernet3"};
-char const* const kDevices[] = {"et1", "et2", "et3"};
+using Names = std::vector<std::string>;
 char const* const kAreas[] = {"0.0.0.0", "0.0.0.1", "0.0.0.2"};
 char const* const kVrfs[] = {"default", "red"};
 }  // namespace
@@ -26,16 +26,23 @@ class IntfRandomConvergenceTest : public IntfWorld {
   Zel::Ptr<Ip::VrfVumRelayStatusLocal> red;
   bool redWentDown = false;
 
+  // The interfaces and devices a generator works on.
+  Names intfs = {"Ethernet1", "Ethernet2", "Ethernet3", "Management1"};
+  Names devices = {"et1", "et2", "et3", "ma1"};
+
   U32 pick(U32 n) { return std::uniform_int_distribution<U32>(0, n - 1)(rng); }
   template <class T, size_t N>
   std::string any(T const (&a)[N]) { return a[pick(N)]; }
+  std::string any(Names const& a) { return a[pick(U32(a.size()))]; }
   void note(std::string const& s) { steps.push_back(s); }
 
   Zel::Ptr<Routing::Ospf::IntfConfig> newConfig(std::string const& name) {
     auto c = Routing::Ospf::IntfConfig::IntfConfigIs(Zel::Name(name));
     c->costIs(pick(3));
     c->areaIdIs(Brelt::IpAddr(any(kAreas)));
-    c->areaIdPresentIs(pick(2));
+    // A management interface's own entry is not used; one that names an
+    // area is the one that could mislead.
+    c->areaIdPresentIs(name.rfind("Management", 0) == 0 || pick(2));
     c->strictRouterIs(pick(2));
     c->authTypeIs(pick(3));
     for (U32 k = 1; k <= 3; ++k)
@@ -50,7 +57,7 @@ class IntfRandomConvergenceTest : public IntfWorld {
   }
 
   void step() {
-    std::string intf = any(kIntfs);
+    std::string intf = any(intfs);
     Brelt::IntfId id(intf);
     switch (pick(11)) {
       case 0:
@@ -75,30 +82,27 @@ class IntfRandomConvergenceTest : public IntfWorld {
         }
         break;
       case 3: {
-        // One device per interface: two devices naming one interface are
-        // not followed (the later one only overwrites the maps).
-        std::string dev = any(kDevices);
-        for (auto const* other : kDevices) {
-          auto e = kernel->intfStatus(Zel::String8(other));
-          if (other != dev && e && e->intfId() == id) {
-            note(std::string("device ") + other + " removed");
-            kernel->intfStatusDel(Zel::String8(other));
-          }
-        }
+        // Several devices may name one interface at a time.
+        std::string dev = any(devices);
         note("device " + dev + " names " + intf);
         device(dev, intf);
         break;
       }
       case 4: {
-        std::string dev = any(kDevices);
+        std::string dev = any(devices);
         note("device " + dev + " removed");
         kernel->intfStatusDel(Zel::String8(dev));
         break;
       }
       case 5: {
-        // The IP interface status is created once and then only its L3
+        // The IP interface status comes and goes; while it is there its L3
         // status changes.
         auto entry = ipStatus->ipIntfStatus(id);
+        if (entry && pick(4) == 0) {
+          note("ip status " + intf + " removed");
+          ipStatus->ipIntfStatusDel(id);
+          break;
+        }
         if (!entry) {
           note("ip status " + intf);
           entry = Ip::IpIntfStatus::IpIntfStatusIs(id);
@@ -130,6 +134,13 @@ class IntfRandomConvergenceTest : public IntfWorld {
         break;
       }
       case 7:
+        if (!red->enabled() && pick(2)) {
+          // The entry of a relay that is down goes and comes back.
+          note("relay red entry made again, down");
+          relays->vrfDel(L3::VrfName("red"));
+          red = relay("red", false);
+          break;
+        }
         note(std::string("relay red ") + (red->enabled() ? "down" : "up"));
         if (red->enabled()) redWentDown = true;
         red->enabledIs(!red->enabled());
@@ -160,10 +171,13 @@ class IntfRandomConvergenceTest : public IntfWorld {
 
   // The VRF red engine keeps what it held when its relay went down (the
   // recording engine cannot lose it), so after that only the default VRF's
-  // objects are compared. A synchronisation mode reset to the engine's
+  // objects are compared; which interfaces are active, and in which VRF,
+  // stands in for the rest. A synchronisation mode reset to the engine's
   // default reads as no mode.
   Lines compared() const {
     Lines out;
+    for (auto const& intf : intfs)
+      if (sm->activeConfig(Zel::Name(intf))) out.push_back("active " + intf + " in " + vrfOf(intf));
     for (auto l : Rib::Engine::instance().stateLines()) {
       if (redWentDown && l.rfind("[0x1f00", 0) == 0) continue;
       auto at = l.find(" 23=3");
@@ -194,20 +208,30 @@ class IntfRandomConvergenceTest : public IntfWorld {
     for (auto const& s : steps) o << "\n  " << s;
     EXPECT_EQ(now, fresh) << "seed " << seed << ", steps:" << o.str();
   }
+
+  void runAll(U32 seeds, int count) {
+    for (U32 seed = 1; seed <= seeds; ++seed) {
+      SCOPED_TRACE("seed " + std::to_string(seed));
+      // A fresh world per seed.
+      sm = nullptr;
+      config = Routing::Ospf::Config::ConfigIs(Zel::Name("config"));
+      ipStatus = Ip::Status::StatusIs("ipStatus");
+      kernel = Interface::IntfStatusIndexDir::IntfStatusIndexDirIs("kid");
+      relays = Ip::AllVrfVumRelayStatusLocal::AllVrfVumRelayStatusLocalIs("relays");
+      run(seed, count);
+      if (HasFailure()) break;
+    }
+  }
 };
 
-TEST_F(IntfRandomConvergenceTest, RandomSequencesEndAsAFreshStart) {
-  for (U32 seed = 1; seed <= 400; ++seed) {
-    SCOPED_TRACE("seed " + std::to_string(seed));
-    // A fresh world per seed.
-    sm = nullptr;
-    config = Routing::Ospf::Config::ConfigIs(Zel::Name("config"));
-    ipStatus = Ip::Status::StatusIs("ipStatus");
-    kernel = Interface::IntfStatusIndexDir::IntfStatusIndexDirIs("kid");
-    relays = Ip::AllVrfVumRelayStatusLocal::AllVrfVumRelayStatusLocalIs("relays");
-    run(seed, 20);
-    if (HasFailure()) break;
-  }
+TEST_F(IntfRandomConvergenceTest, RandomSequencesEndAsAFreshStart) { runAll(400, 20); }
+
+// Fewer interfaces, one of them a management interface, so that its own
+// configuration entry, its VRF and the areas meet often.
+TEST_F(IntfRandomConvergenceTest, RandomSequencesWithAManagementInterfaceEndAsAFreshStart) {
+  intfs = {"Ethernet1", "Management1"};
+  devices = {"et1", "ma1"};
+  runAll(400, 20);
 }
 
 }  // namespace korveltest
