@@ -3,6 +3,7 @@
 // reactor class is defined in the header of the subsystem that owns it.
 #pragma once
 #include <map>
+#include <set>
 #include <vector>
 #include "base/PathTags.h"
 #include "base/Reactor.h"
@@ -239,9 +240,25 @@ class OspfConfigSm : public Zel::PtrInterface {
   void intfToDeviceDelAll() { intfToDevice_.clear(); }
   Brelt::IntfId deviceToIntf(Zel::String8 const& device) const { return deviceToIntf_.at(device); }
   void deviceToIntfIs(Zel::String8 const& device, Brelt::IntfId const& id);
-  void newDeviceToIntf(Zel::String8 const& device, Brelt::IntfId const& id) { deviceToIntf_.insert(device, id); }
-  Brelt::IntfId deviceToIntfDel(Zel::String8 const& device) { return deviceToIntf_.erase(device); }
-  void deviceToIntfDelAll() { deviceToIntf_.clear(); }
+  void newDeviceToIntf(Zel::String8 const& device, Brelt::IntfId const& id) {
+    deviceToIntf_.insert(device, id);
+    devicesNaming_[id].insert(device);
+  }
+  Brelt::IntfId deviceToIntfDel(Zel::String8 const& device) {
+    Brelt::IntfId id = deviceToIntf_.erase(device);
+    devicesNamingDel(device, id);
+    return id;
+  }
+  void deviceToIntfDelAll() {
+    deviceToIntf_.clear();
+    devicesNaming_.clear();
+  }
+  // Of the devices that name the interface, the last in the device map's
+  // order (the one a start-up sweep leaves mapped); empty when none does.
+  Zel::String8 lastDeviceNaming(Brelt::IntfId const& id) const {
+    auto it = devicesNaming_.find(id);
+    return it == devicesNaming_.end() || it->second.empty() ? Zel::String8() : *it->second.rbegin();
+  }
   Zel::HashMap<Zel::String8, Brelt::IntfId>::IteratorConst deviceToIntfIteratorConst() const {
     return deviceToIntf_.iterator();
   }
@@ -356,6 +373,15 @@ class OspfConfigSm : public Zel::PtrInterface {
   ReactorColl<L3::VrfName, ZelVrfVumStatusLocal> vrfVumStatusLocal_;
   ReactorColl<Brelt::IntfId, ZelIpIntfStatus> ipIntfStatus_;
   Zel::HashMap<Zel::String8, Brelt::IntfId> deviceToIntf_;
+  // deviceToIntf_ read backwards, so that finding an interface's device
+  // costs no walk of every device.
+  std::map<Brelt::IntfId, std::set<Zel::String8>> devicesNaming_;
+  void devicesNamingDel(Zel::String8 const& device, Brelt::IntfId const& id) {
+    auto it = devicesNaming_.find(id);
+    if (it == devicesNaming_.end()) return;
+    it->second.erase(device);
+    if (it->second.empty()) devicesNaming_.erase(it);
+  }
   Zel::HashMap<Brelt::IntfId, Zel::String8> intfToDevice_;
   Zel::HashMap<Brelt::IntfId, L3::VrfName> intfToVrf_;
   ReactorColl<Zel::Name, ZelIntfConfig> intfConfig_;

@@ -20,8 +20,13 @@ void OspfConfigSm::ZelAllKernelIntfDir::onIntfStatus(Zel::String8 device) {
 }
 
 void OspfConfigSm::deviceToIntfIs(Zel::String8 const& device, Brelt::IntfId const& id) {
-  if (deviceToIntf_.contains(device)) deviceToIntf_.insert(device, id);
-  else newDeviceToIntf(device, id);
+  if (deviceToIntf_.contains(device)) {
+    devicesNamingDel(device, deviceToIntf_.at(device));
+    deviceToIntf_.insert(device, id);
+    devicesNaming_[id].insert(device);
+  } else {
+    newDeviceToIntf(device, id);
+  }
 }
 
 void OspfConfigSm::intfToDeviceIs(Brelt::IntfId const& id, Zel::String8 const& device) {
@@ -36,23 +41,12 @@ void OspfConfigSm::handleKernelIntf() {
   for (auto it = dir->intfStatusIteratorConst(); it; ++it) handleKernelIntf(Zel::Name(it.key().stringValue()));
 }
 
-namespace {
-// Of the devices that name the interface, the one a start-up sweep, walking
-// the directory in its order, leaves mapped: the last. Empty when none does.
-Zel::String8 sweptDevice(OspfConfigSm const& sm, Brelt::IntfId const& id) {
-  Zel::String8 last;
-  for (auto it = sm.deviceToIntfIteratorConst(); it; ++it)
-    if (it.value() == id) last = it.key();
-  return last;
-}
-}  // namespace
-
 // The interface goes to the device a fresh start would give it. On another
 // device than the one mapped it is withdrawn first, while still mapped, so
 // that its engine deletions name the device it was on; then it is mapped
 // and decided on the new one, or left unmapped when no device names it.
 void OspfConfigSm::intfDeviceFollow(Brelt::IntfId const& id) {
-  Zel::String8 want = sweptDevice(*this, id);
+  Zel::String8 want = lastDeviceNaming(id);
   Zel::String8 held = intfToDevice(id);
   Zel::Name intf(id.stringValue());
   if (!held.empty() && !(held == want)) doUpdateIntfActiveConfig(intf, Zel::String8());
