@@ -191,25 +191,30 @@ Place resolve(Context& ctx, std::string const& path, int line) {
   size_t i = 1;
   Zel::TypeInfo const* declared = nullptr;  // what cur was declared to hold
   while (i < segs.size()) {
-    std::string here = joinPath(segs, i);
+    // The texts of the path so far are for messages only: most steps
+    // resolve without one.
+    size_t hereAt = i;
+    auto here = [&] { return joinPath(segs, hereAt); };
     if (!cur) {
       pl.missing = true;
-      pl.missingAt = here;
+      pl.missingAt = here();
       pl.declaredAttr = checkNames(segs, i, declared, line);
       pl.lastName = segs.back().key ? (segs.size() > 1 ? segs[segs.size() - 2].text : "") : segs.back().text;
       return pl;
     }
-    Zel::TypeInfo const* t = inspect(cur.ptr(), here, line);
+    Zel::TypeInfo const* t = cur->fwkType();
+    if (!t) inspect(nullptr, here(), line);
     Zel::AttrInfo const* a = nullptr;
     if (segs[i].key) {
       a = soleCollection(t);
-      if (!a) throw ScenarioError{line, here + " (" + t->name + ") is not a directory; name the collection: " + here + ".ATTRIBUTE[KEY]"};
+      if (!a) throw ScenarioError{line, here() + " (" + t->name + ") is not a directory; name the collection: " + here() + ".ATTRIBUTE[KEY]"};
     } else {
       a = t->attr(segs[i].text);
       if (!a) throw ScenarioError{line, noAttributeText(t, segs[i].text, " (at " + joinPath(segs, i + 1) + ")")};
       ++i;
     }
-    std::string at = joinPath(segs, i);
+    size_t atAt = i;
+    auto at = [&] { return joinPath(segs, atAt); };
     bool last = i == segs.size();
     if (last) {
       pl.owner = cur;
@@ -219,7 +224,7 @@ Place resolve(Context& ctx, std::string const& path, int line) {
     }
     if (segs[i].key) {
       if (a->kind != Zel::AttrKind::Coll && a->kind != Zel::AttrKind::Map)
-        throw ScenarioError{line, at + " is not a collection, so it takes no [KEY]"};
+        throw ScenarioError{line, at() + " is not a collection, so it takes no [KEY]"};
       std::string k = keyText(*a, segs[i].text, line);
       // The key's own parser checks it here, so that a bad key is reported
       // as one whatever the step does with it.
@@ -243,25 +248,25 @@ Place resolve(Context& ctx, std::string const& path, int line) {
         return pl;
       }
       if (a->kind == Zel::AttrKind::Map)
-        throw ScenarioError{line, at + " holds values, not entities, so " + joinPath(segs, i) + " has no attributes"};
-      if (!a->getEntry) throw ScenarioError{line, at + " cannot be read"};
+        throw ScenarioError{line, at() + " holds values, not entities, so " + joinPath(segs, i) + " has no attributes"};
+      if (!a->getEntry) throw ScenarioError{line, at() + " cannot be read"};
       cur = a->getEntry(*cur, k);
       declared = heldType(*a);
       continue;
     }
     switch (a->kind) {
       case Zel::AttrKind::Ref:
-        if (!a->getRef) throw ScenarioError{line, at + " cannot be read"};
+        if (!a->getRef) throw ScenarioError{line, at() + " cannot be read"};
         cur = a->getRef(*cur);
         declared = heldType(*a);
         break;
       case Zel::AttrKind::Coll:
       case Zel::AttrKind::Map:
-        throw ScenarioError{line, at + " is a collection: name an entry with [KEY]"};
+        throw ScenarioError{line, at() + " is a collection: name an entry with [KEY]"};
       case Zel::AttrKind::Op:
-        throw ScenarioError{line, at + " is an operation, so it has no attributes"};
+        throw ScenarioError{line, at() + " is an operation, so it has no attributes"};
       default:
-        throw ScenarioError{line, at + " is a value, so it has no attributes"};
+        throw ScenarioError{line, at() + " is a value, so it has no attributes"};
     }
   }
   return pl;

@@ -101,7 +101,7 @@ std::vector<Step> parseScenario(std::string const& text) {
   {
     std::istringstream in(text);
     std::string l;
-    while (std::getline(in, l)) lines.push_back(l);
+    while (std::getline(in, l)) lines.push_back(std::move(l));
   }
   std::vector<Step> steps;
   for (size_t i = 0; i < lines.size(); ++i) {
@@ -116,7 +116,7 @@ std::vector<Step> parseScenario(std::string const& text) {
     for (auto const& k : kKeywords) {
       if (kw == k.word) {
         s.kind = k.kind;
-        s.words.assign(words.begin() + 1, words.end());
+        s.words.assign(std::make_move_iterator(words.begin() + 1), std::make_move_iterator(words.end()));
         known = true;
       }
     }
@@ -162,7 +162,7 @@ std::vector<Step> parseScenario(std::string const& text) {
       if (kw == "end") throw ScenarioError{lineNo, "end without expect journal or expect engine"};
       throw ScenarioError{lineNo, "unknown step \"" + kw + "\"; the steps are " + stepList()};
     }
-    steps.push_back(s);
+    steps.push_back(std::move(s));
   }
   return steps;
 }

@@ -22,17 +22,19 @@ static std::string opNameText(std::string const& n) {
   return n.find(' ') != std::string::npos || n.empty() ? Zel::quoted(n) : n;
 }
 
-Engine::Pending Engine::snapshot(VumOp const& op) const {
+Engine::Pending Engine::snapshot(VumOp const& op) {
   Pending p;
   p.path = op.path();
   p.pathSize = op.path() ? op.path()->elements().size() : 0;
   p.deletion = op.deletion();
-  p.values.reserve(op.sets().size() + (op.value() ? op.value()->values().size() + 1 : 0));
+  ValueList& values = pendingValues_;
+  p.first = values.size();
   auto word = [&](U32 tag, Value::Kind k, U32 w) {
-    Value x;
+    values.emplace_back();
+    values.back().first = tag;
+    Value& x = values.back().second;
     x.kind = k;
     x.word = w;
-    p.values.emplace_back(tag, std::move(x));
   };
   auto add = [&](VumValue const& v) {
     switch (v.kind) {
@@ -54,7 +56,7 @@ Engine::Pending Engine::snapshot(VumOp const& op) const {
         x.kind = Value::Str;
         x.secret = isSecret(op.name().stringValue(), v.tag);
         x.str = v.str;
-        p.values.emplace_back(v.tag, std::move(x));
+        values.emplace_back(v.tag, std::move(x));
         break;
       }
       case VumValue::ScalarV: {
@@ -62,7 +64,7 @@ Engine::Pending Engine::snapshot(VumOp const& op) const {
         x.kind = Value::Text;
         std::string t = v.text();
         x.str = t.substr(t.find('=') + 1);
-        p.values.emplace_back(v.tag, std::move(x));
+        values.emplace_back(v.tag, std::move(x));
         break;
       }
     }
@@ -70,6 +72,7 @@ Engine::Pending Engine::snapshot(VumOp const& op) const {
   for (auto const& s : op.sets()) add(s.value);
   if (op.value())
     for (auto const& v : op.value()->values()) add(v);
+  p.last = values.size();
   return p;
 }
 
@@ -160,7 +163,8 @@ void Engine::apply(Pending& p) {
     return;
   }
   Values& o = object(path)->second;
-  for (auto& tv : p.values) {
+  for (size_t i = p.first; i < p.last; ++i) {
+    auto& tv = pendingValues_[i];
     if (tv.second.kind == Value::Reset) o.erase(tv.first);
     else o[tv.first] = std::move(tv.second);
   }
@@ -169,6 +173,7 @@ void Engine::apply(Pending& p) {
 void Engine::applyPending() {
   for (auto& p : pending_) apply(p);
   pending_.clear();
+  pendingValues_.clear();
 }
 
 void Engine::commitAll() {
@@ -251,6 +256,7 @@ void Engine::reset() {
   lines_.clear();
   keepLines_ = true;
   pending_.clear();
+  pendingValues_.clear();
   state_.clear();
   byHash_.clear();
   requests_.clear();

@@ -101,11 +101,14 @@ class Engine {
     VumPathElem const* begin() const { return data; }
     VumPathElem const* end() const { return data + size; }
   };
+  // The values of every pending operation share one list that commits
+  // empty and keep, so an operation costs no list of its own.
+  typedef std::vector<std::pair<U32, Value>> ValueList;
   struct Pending {
     Zel::Ptr<VumTagArray> path;  // null for the root path
     size_t pathSize;
     bool deletion;
-    std::vector<std::pair<U32, Value>> values;
+    size_t first, last;  // its values in pendingValues_
     PathRef pathRef() const {
       return path ? PathRef(path->elements().data(), pathSize) : PathRef(nullptr, 0);
     }
@@ -120,7 +123,7 @@ class Engine {
   static size_t pathHash(PathRef p);
   State::iterator find(PathRef path, size_t hash);
   State::iterator object(PathRef path);
-  Pending snapshot(VumOp const& op) const;
+  Pending snapshot(VumOp const& op);
   void apply(Pending& p);
   void applyPending();
 
@@ -128,6 +131,7 @@ class Engine {
   bool keepLines_ = true;
   Listener listener_;
   std::vector<Pending> pending_;
+  ValueList pendingValues_;
   State state_;
   // The objects by path hash: most operations go to an object that exists,
   // and finding it so costs one path comparison instead of a tree descent.

@@ -91,17 +91,17 @@ std::string VumValue::text(bool maskStrings) const {
 
 static VumValue mk(VumValue::Kind k, U32 tag) { VumValue v; v.kind = k; v.tag = tag; return v; }
 
-void VumValueTagArray::doPushU32(U32 tag, U32 x) { auto v = mk(VumValue::U32V, tag); v.u32 = x; values_.push_back(v); }
-void VumValueTagArray::doPushFlag(U32 tag, bool x) { auto v = mk(VumValue::FlagV, tag); v.u32 = x; values_.push_back(v); }
-void VumValueTagArray::doPushString(U32 tag, Zel::String8 const& x) { auto v = mk(VumValue::StringV, tag); v.str = x.stringValue(); values_.push_back(v); }
-void VumValueTagArray::doPushIpAddr(U32 tag, Brelt::IpAddr x) { auto v = mk(VumValue::IpV, tag); v.ip = x; values_.push_back(v); }
-void VumValueTagArray::doPushPrefix(U32 t1, U32 t2, Brelt::Prefix p) { auto v = mk(VumValue::PrefixV, t1); v.tag2 = t2; v.prefix = p; values_.push_back(v); }
-void VumValueTagArray::doPushPrefixLen(U32 t1, U32 t2, Brelt::Prefix p) { auto v = mk(VumValue::PrefixLenV, t1); v.tag2 = t2; v.prefix = p; values_.push_back(v); }
-void VumValueTagArray::doPushPrefixMask(U32 t1, U32 t2, Brelt::Prefix p) { auto v = mk(VumValue::PrefixMaskV, t1); v.tag2 = t2; v.prefix = p; values_.push_back(v); }
+void VumValueTagArray::doPushU32(U32 tag, U32 x) { auto v = mk(VumValue::U32V, tag); v.u32 = x; values_.push_back(std::move(v)); }
+void VumValueTagArray::doPushFlag(U32 tag, bool x) { auto v = mk(VumValue::FlagV, tag); v.u32 = x; values_.push_back(std::move(v)); }
+void VumValueTagArray::doPushString(U32 tag, Zel::String8 const& x) { auto v = mk(VumValue::StringV, tag); v.str = x.stringValue(); values_.push_back(std::move(v)); }
+void VumValueTagArray::doPushIpAddr(U32 tag, Brelt::IpAddr x) { auto v = mk(VumValue::IpV, tag); v.ip = x; values_.push_back(std::move(v)); }
+void VumValueTagArray::doPushPrefix(U32 t1, U32 t2, Brelt::Prefix p) { auto v = mk(VumValue::PrefixV, t1); v.tag2 = t2; v.prefix = p; values_.push_back(std::move(v)); }
+void VumValueTagArray::doPushPrefixLen(U32 t1, U32 t2, Brelt::Prefix p) { auto v = mk(VumValue::PrefixLenV, t1); v.tag2 = t2; v.prefix = p; values_.push_back(std::move(v)); }
+void VumValueTagArray::doPushPrefixMask(U32 t1, U32 t2, Brelt::Prefix p) { auto v = mk(VumValue::PrefixMaskV, t1); v.tag2 = t2; v.prefix = p; values_.push_back(std::move(v)); }
 void VumValueTagArray::doPushScalar(U32 tag, U32 n, U32 const* words) {
   auto v = mk(VumValue::ScalarV, tag);
   if (words) v.words.assign(words, words + n);
-  values_.push_back(v);
+  values_.push_back(std::move(v));
 }
 void VumValueTagArray::doPushReset(U32 tag) { values_.push_back(mk(VumValue::ResetV, tag)); }
 
@@ -133,27 +133,39 @@ vum_value_tag_array_t* VumValueTagArray::plain() {
   return a;
 }
 
-static VumSet mkSet(VumValue&& v, VumValue&& d) { return VumSet{std::move(v), std::move(d)}; }
+// Most operations set a handful of values: room for them at once saves
+// the growth steps of the set list, each of which moves every set so far.
+void VumOp::setAdd(VumValue::Kind kind, U32 tag, VumSet*& out) {
+  if (sets_.empty()) sets_.reserve(4);
+  sets_.emplace_back();
+  out = &sets_.back();
+  out->value.kind = out->dflt.kind = kind;
+  out->value.tag = out->dflt.tag = tag;
+}
 
 void VumOp::doSetU32(U32 tag, U32 v, U32 d) {
-  auto a = mk(VumValue::U32V, tag); a.u32 = v;
-  auto b = mk(VumValue::U32V, tag); b.u32 = d;
-  sets_.push_back(mkSet(std::move(a), std::move(b)));
+  VumSet* s;
+  setAdd(VumValue::U32V, tag, s);
+  s->value.u32 = v;
+  s->dflt.u32 = d;
 }
 void VumOp::doSetFlag(U32 tag, bool v, bool d) {
-  auto a = mk(VumValue::FlagV, tag); a.u32 = v;
-  auto b = mk(VumValue::FlagV, tag); b.u32 = d;
-  sets_.push_back(mkSet(std::move(a), std::move(b)));
+  VumSet* s;
+  setAdd(VumValue::FlagV, tag, s);
+  s->value.u32 = v;
+  s->dflt.u32 = d;
 }
 void VumOp::doSetString(U32 tag, Zel::String8 const& v, Zel::String8 const& d) {
-  auto a = mk(VumValue::StringV, tag); a.str = v.stringValue();
-  auto b = mk(VumValue::StringV, tag); b.str = d.stringValue();
-  sets_.push_back(mkSet(std::move(a), std::move(b)));
+  VumSet* s;
+  setAdd(VumValue::StringV, tag, s);
+  s->value.str = v.stringValue();
+  s->dflt.str = d.stringValue();
 }
 void VumOp::doSetIpAddr(U32 tag, Brelt::IpAddr v, Brelt::IpAddr d) {
-  auto a = mk(VumValue::IpV, tag); a.ip = v;
-  auto b = mk(VumValue::IpV, tag); b.ip = d;
-  sets_.push_back(mkSet(std::move(a), std::move(b)));
+  VumSet* s;
+  setAdd(VumValue::IpV, tag, s);
+  s->value.ip = v;
+  s->dflt.ip = d;
 }
 
 void VumOp::doExecute() { Engine::instance().execute(*this); }

@@ -150,6 +150,9 @@ class VumOp : public Zel::PtrInterface {
   static Zel::Ptr<VumOp> VumOpIs(Zel::Name const& name, Zel::Ptr<VumTagArray> const& path) {
     return new VumOp(name, path);
   }
+  static Zel::Ptr<VumOp> VumOpIs(Zel::Name&& name, Zel::Ptr<VumTagArray> const& path) {
+    return new VumOp(std::move(name), path);
+  }
   void doSetU32(U32 tag, U32 v, U32 dflt);
   void doSetFlag(U32 tag, bool v, bool dflt);
   void doSetString(U32 tag, Zel::String8 const& v, Zel::String8 const& dflt);
@@ -167,6 +170,7 @@ class VumOp : public Zel::PtrInterface {
 
  private:
   VumOp(Zel::Name name, Zel::Ptr<VumTagArray> path) : name_(std::move(name)), path_(std::move(path)) {}
+  void setAdd(VumValue::Kind kind, U32 tag, VumSet*& out);
   Zel::Name name_;
   Zel::Ptr<VumTagArray> path_;
   Zel::Ptr<VumValueTagArray> list_;
