@@ -165,9 +165,25 @@ void Engine::apply(Pending& p) {
   Values& o = object(path)->second;
   for (size_t i = p.first; i < p.last; ++i) {
     auto& tv = pendingValues_[i];
-    if (tv.second.kind == Value::Reset) o.erase(tv.first);
-    else o[tv.first] = std::move(tv.second);
+    if (tv.second.kind == Value::Reset) valueErase(o, tv.first);
+    else valueIs(o, tv.first, std::move(tv.second));
   }
+}
+
+Engine::Values::iterator Engine::tagAt(Values& o, U32 tag) {
+  return std::lower_bound(o.begin(), o.end(), tag,
+                          [](std::pair<U32, Value> const& tv, U32 t) { return tv.first < t; });
+}
+
+void Engine::valueIs(Values& o, U32 tag, Value&& v) {
+  auto it = tagAt(o, tag);
+  if (it != o.end() && it->first == tag) it->second = std::move(v);
+  else o.emplace(it, tag, std::move(v));
+}
+
+void Engine::valueErase(Values& o, U32 tag) {
+  auto it = tagAt(o, tag);
+  if (it != o.end() && it->first == tag) o.erase(it);
 }
 
 void Engine::applyPending() {

@@ -118,7 +118,12 @@ class Engine {
     typedef void is_transparent;
     bool operator()(PathRef a, PathRef b) const;
   };
-  typedef std::map<U32, Value> Values;
+  // An object's values by tag, in tag order: an object holds a few, so a
+  // sorted list beats a tree node per value.
+  typedef std::vector<std::pair<U32, Value>> Values;
+  static Values::iterator tagAt(Values& o, U32 tag);
+  static void valueIs(Values& o, U32 tag, Value&& v);
+  static void valueErase(Values& o, U32 tag);
   typedef std::map<std::vector<VumPathElem>, Values, PathLess> State;
   static size_t pathHash(PathRef p);
   State::iterator find(PathRef path, size_t hash);
