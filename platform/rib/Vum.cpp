@@ -133,12 +133,8 @@ vum_value_tag_array_t* VumValueTagArray::plain() {
   return a;
 }
 
-// Most operations set a handful of values: room for them at once saves
-// the growth steps of the set list, each of which moves every set so far.
 void VumOp::setAdd(VumValue::Kind kind, U32 tag, VumSet*& out) {
-  if (sets_.empty()) sets_.reserve(4);
-  sets_.emplace_back();
-  out = &sets_.back();
+  out = &sets_.emplace_back();
   out->value.kind = out->dflt.kind = kind;
   out->value.tag = out->dflt.tag = tag;
 }

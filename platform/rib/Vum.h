@@ -144,6 +144,36 @@ struct VumSet {
   VumValue dflt;
 };
 
+// A list that holds its first N entries in place and moves to the heap
+// only past them: an operation sets one value or two, and a list of its
+// own for them would be one allocation per operation.
+template <class T, size_t N>
+class InlineList {
+ public:
+  T* begin() { return heap_.empty() ? inline_ : heap_.data(); }
+  T* end() { return begin() + size_; }
+  T const* begin() const { return heap_.empty() ? inline_ : heap_.data(); }
+  T const* end() const { return begin() + size_; }
+  size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  T& back() { return begin()[size_ - 1]; }
+  T& emplace_back() {
+    if (heap_.empty() && size_ < N) return inline_[size_++];
+    if (heap_.empty()) {
+      heap_.reserve(2 * N);
+      for (auto& x : inline_) heap_.push_back(std::move(x));
+    }
+    heap_.emplace_back();
+    ++size_;
+    return heap_.back();
+  }
+
+ private:
+  T inline_[N];
+  std::vector<T> heap_;
+  size_t size_ = 0;
+};
+
 class VumOp : public Zel::PtrInterface {
  public:
   typedef Zel::Ptr<VumOp> Ptr;
@@ -166,7 +196,7 @@ class VumOp : public Zel::PtrInterface {
   Zel::Name const& name() const { return name_; }
   Zel::Ptr<VumTagArray> const& path() const { return path_; }
   Zel::Ptr<VumValueTagArray> const& value() const { return list_; }
-  std::vector<VumSet> const& sets() const { return sets_; }
+  InlineList<VumSet, 2> const& sets() const { return sets_; }
 
  private:
   VumOp(Zel::Name name, Zel::Ptr<VumTagArray> path) : name_(std::move(name)), path_(std::move(path)) {}
@@ -174,7 +204,7 @@ class VumOp : public Zel::PtrInterface {
   Zel::Name name_;
   Zel::Ptr<VumTagArray> path_;
   Zel::Ptr<VumValueTagArray> list_;
-  std::vector<VumSet> sets_;
+  InlineList<VumSet, 2> sets_;
   bool deletion_ = false;
 };
 
