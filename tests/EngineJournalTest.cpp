@@ -151,6 +151,18 @@ TEST_F(EngineJournalTest, EachPathValueAndListFormHasItsJournalAndStateText) {
        },
        "exec Network [0x800 0x80d=10.0.0.0/8 0x814=\"\"] set 1=\"et1\"/\"\" 28=1.2.3.4/0.0.0.0",
        "[0x800 0x80d=10.0.0.0/8 0x814=\"\"] 1=\"et1\" 28=1.2.3.4"},
+      {"more sets than an operation holds in place, out of tag order, one tag twice",
+       [&] {
+         auto op = Rib::VumOp::VumOpIs(Zel::Name("Many"), pathOf([](auto& p) { p.doPushU32(0x801, 3); }));
+         op->doSetU32(9, 4, 0);
+         op->doSetString(2, Zel::String8("et1"), Zel::String8(""));
+         op->doSetFlag(5, true, false);
+         op->doSetIpAddr(1, Brelt::IpAddr("1.2.3.4"), Brelt::IpAddr("0.0.0.0"));
+         op->doSetU32(9, 6, 0);
+         return op;
+       },
+       "exec Many [0x801=3] set 9=4/0 2=\"et1\"/\"\" 5=true/false 1=1.2.3.4/0.0.0.0 9=6/0",
+       "[0x801=3] 1=1.2.3.4 2=\"et1\" 5=true 9=6"},
       {"prefix push: address and length",
        [&] { return withList("P", pathOf([](auto& p) { p.doPushPath(1); }), [&](auto& l) { l.doPushPrefix(1, 2, p8); }); },
        "exec P [0x1] list 1+2=prefix(10.0.0.0/8)", "[0x1] 1=10.0.0.0 2=8"},
