@@ -5,6 +5,7 @@ namespace Host {
 
 std::vector<PathSeg> parsePath(std::string const& text, int line) {
   std::vector<PathSeg> out;
+  out.reserve(6);
   size_t i = 0;
   auto name = [&](char const* what) {
     size_t start = i;
@@ -36,9 +37,8 @@ std::vector<PathSeg> parsePath(std::string const& text, int line) {
         else if (c == ']' && depth == 0) break;
       }
       if (i >= text.size()) throw ScenarioError{line, "bad path " + text + ": [ without ]"};
-      std::string k = text.substr(start, i - start);
-      if (k.empty()) throw ScenarioError{line, "bad path " + text + ": empty key"};
-      out.push_back(PathSeg{true, k});
+      if (i == start) throw ScenarioError{line, "bad path " + text + ": empty key"};
+      out.push_back(PathSeg{true, text.substr(start, i - start)});
       ++i;
     } else {
       throw ScenarioError{line, "bad path " + text};
@@ -59,11 +59,7 @@ std::string noAttributeText(Zel::TypeInfo const* t, std::string const& name, std
   return t->name + " has no attribute " + name + where + nearestOf(name, names);
 }
 
-Zel::StructInfo const* structNamed(std::string const& name) {
-  for (auto const* s : Zel::structs())
-    if (s->name == name) return s;
-  return nullptr;
-}
+Zel::StructInfo const* structNamed(std::string const& name) { return Zel::structLookup(name); }
 
 std::string keyText(Zel::AttrInfo const& a, std::string const& written, int line) {
   Zel::StructInfo const* s = structNamed(a.keyType);

@@ -11,7 +11,10 @@ std::string trim(std::string const& s) {
   return s.substr(b, e - b + 1);
 }
 
-std::string stripComment(std::string const& line) {
+namespace {
+
+// Where a line's comment starts, or its length when it has none.
+size_t commentAt(std::string const& line) {
   bool inQuote = false;
   for (size_t i = 0; i < line.size(); ++i) {
     char c = line[i];
@@ -21,14 +24,31 @@ std::string stripComment(std::string const& line) {
     } else if (c == '"') {
       inQuote = true;
     } else if (c == '#') {
-      return line.substr(0, i);
+      return i;
     }
   }
-  return line;
+  return line.size();
+}
+
+// trim(stripComment(line)) with one copy, of what is left.
+std::string stepText(std::string const& line) {
+  size_t end = commentAt(line);
+  size_t b = line.find_first_not_of(" \t\r");
+  if (b == std::string::npos || b >= end) return "";
+  size_t e = line.find_last_not_of(" \t\r", end - 1);
+  return line.substr(b, e - b + 1);
+}
+
+}  // namespace
+
+std::string stripComment(std::string const& line) {
+  size_t end = commentAt(line);
+  return end == line.size() ? line : line.substr(0, end);
 }
 
 std::vector<std::string> splitLine(std::string const& line, int lineNo) {
   std::vector<std::string> out;
+  out.reserve(8);
   size_t i = 0;
   while (i < line.size()) {
     if (line[i] == ' ' || line[i] == '\t' || line[i] == '\r') { ++i; continue; }
@@ -106,7 +126,7 @@ std::vector<Step> parseScenario(std::string const& text) {
   std::vector<Step> steps;
   for (size_t i = 0; i < lines.size(); ++i) {
     int lineNo = int(i) + 1;
-    std::string line = trim(stripComment(lines[i]));
+    std::string line = stepText(lines[i]);
     if (line.empty()) continue;
     auto words = splitLine(line, lineNo);
     Step s;
@@ -150,7 +170,7 @@ std::vector<Step> parseScenario(std::string const& text) {
       if (block) {
         bool ended = false;
         for (++i; i < lines.size(); ++i) {
-          std::string b = trim(stripComment(lines[i]));
+          std::string b = stepText(lines[i]);
           if (b.empty()) continue;
           if (b == "end") { ended = true; break; }
           s.block.push_back(b);
