@@ -60,6 +60,44 @@ TEST_F(EngineJournalTest, DeletionThenValuesAndSubtreeRemoval) {
   EXPECT_EQ(state(), (std::vector<std::string>{"[0x800 0x801=1] 14=true"}));
 }
 
+// One path array kept across operations, as a reactor keeps its path: an
+// object deleted through another array, and the array grown between two
+// operations, each send the next operation to the right object.
+TEST_F(EngineJournalTest, AKeptPathArrayFollowsDeletionsAndGrowth) {
+  auto intf = Rib::VumTagArray::VumTagArrayIs();
+  intf->doPushPath(0x800);
+  intf->doPushU32(0x801, 1);
+  auto set = [&](U32 tag, U32 v) {
+    auto op = Rib::VumOp::VumOpIs(Zel::Name("Intf"), intf);
+    op->doSetU32(tag, v, 0);
+    op->doExecute();
+  };
+  set(1, 1);
+  Rib::VumCommit::doCommit();
+  set(2, 2);
+  auto parent = Rib::VumTagArray::VumTagArrayIs();
+  parent->doPushPath(0x800);
+  auto del = Rib::VumOp::VumOpIs(Zel::Name("Instance"), parent);
+  del->deletionIs(true);
+  del->doExecute();
+  set(3, 3);
+  Rib::VumCommit::doCommit();
+  EXPECT_EQ(state(), (std::vector<std::string>{"[0x800 0x801=1] 3=3"}));
+  intf->doPushString(0x814, Zel::String8("et1"));
+  set(4, 4);
+  set(5, 5);
+  Rib::VumCommit::doCommit();
+  EXPECT_EQ(state(), (std::vector<std::string>{"[0x800 0x801=1 0x814=\"et1\"] 4=4 5=5", "[0x800 0x801=1] 3=3"}));
+  // Another array with the same elements reaches the same object.
+  auto same = parent->copy();
+  same->doPushU32(0x801, 1);
+  auto op = Rib::VumOp::VumOpIs(Zel::Name("Intf"), same);
+  op->doSetU32(6, 6, 0);
+  op->doExecute();
+  Rib::VumCommit::doCommit();
+  EXPECT_EQ(state(), (std::vector<std::string>{"[0x800 0x801=1 0x814=\"et1\"] 4=4 5=5", "[0x800 0x801=1] 3=3 6=6"}));
+}
+
 TEST_F(EngineJournalTest, ResetRemovesATagAndNothingAppliesBeforeACommit) {
   auto p = Rib::VumTagArray::VumTagArrayIs();
   p->doPushPath(0x200);

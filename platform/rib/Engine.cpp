@@ -119,11 +119,7 @@ bool Engine::PathLess::operator()(PathRef a, PathRef b) const {
   return a.size < b.size;
 }
 
-size_t Engine::pathHash(PathRef p) {
-  size_t h = p.size;
-  for (auto const& e : p) h = h * 1000003u ^ e.hash();
-  return h;
-}
+size_t Engine::pathHash(PathRef p) { return p.size ? p.data[p.size - 1].pathHash : 0; }
 
 Engine::State::iterator Engine::find(PathRef path, size_t hash) {
   auto range = byHash_.equal_range(hash);
@@ -149,6 +145,7 @@ Engine::State::iterator Engine::object(PathRef path) {
 void Engine::apply(Pending& p) {
   PathRef path = p.pathRef();
   if (p.deletion) {
+    lastPath_ = nullptr;
     auto from = find(path, pathHash(path));
     if (from == state_.end()) from = state_.lower_bound(path);
     auto to = from;
@@ -162,7 +159,12 @@ void Engine::apply(Pending& p) {
     state_.erase(from, to);
     return;
   }
-  Values& o = object(path)->second;
+  if (!p.path || p.path != lastPath_ || p.pathSize != lastSize_) {
+    last_ = object(path);
+    lastPath_ = p.path;
+    lastSize_ = p.pathSize;
+  }
+  Values& o = last_->second;
   for (size_t i = p.first; i < p.last; ++i) {
     auto& tv = pendingValues_[i];
     if (tv.second.kind == Value::Reset) valueErase(o, tv.first);
@@ -275,6 +277,7 @@ void Engine::reset() {
   pendingValues_.clear();
   state_.clear();
   byHash_.clear();
+  lastPath_ = nullptr;
   requests_.clear();
   refuseRequests_ = false;
   callbacks_.clear();

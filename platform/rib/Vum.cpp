@@ -49,11 +49,25 @@ std::string VumPathElem::text() const {
   return t;
 }
 
-void VumTagArray::doPushPath(U32 tag) { VumPathElem e; e.kind = VumPathElem::Bare; e.tag = tag; elems_.push_back(std::move(e)); }
-void VumTagArray::doPushU32(U32 tag, U32 key) { VumPathElem e; e.kind = VumPathElem::U32Key; e.tag = tag; e.u32 = key; elems_.push_back(std::move(e)); }
-void VumTagArray::doPushIpAddr(U32 tag, Brelt::IpAddr key) { VumPathElem e; e.kind = VumPathElem::IpKey; e.tag = tag; e.ip = key; elems_.push_back(std::move(e)); }
-void VumTagArray::doPushPrefix(U32 tag, Brelt::Prefix key) { VumPathElem e; e.kind = VumPathElem::PrefixKey; e.tag = tag; e.prefix = key; elems_.push_back(std::move(e)); }
-void VumTagArray::doPushString(U32 tag, Zel::String8 const& key) { VumPathElem e; e.kind = VumPathElem::StringKey; e.tag = tag; e.str = key.stringValue(); elems_.push_back(std::move(e)); }
+VumPathElem& VumTagArray::pushed(VumPathElem::Kind kind, U32 tag) {
+  VumPathElem& e = elems_.emplace_back();
+  e.kind = kind;
+  e.tag = tag;
+  return e;
+}
+void VumTagArray::hashed() {
+  size_t before = elems_.size() > 1 ? elems_[elems_.size() - 2].pathHash : 0;
+  elems_.back().pathHash = before * 1000003u ^ elems_.back().hash();
+}
+
+void VumTagArray::doPushPath(U32 tag) { pushed(VumPathElem::Bare, tag); hashed(); }
+void VumTagArray::doPushU32(U32 tag, U32 key) { pushed(VumPathElem::U32Key, tag).u32 = key; hashed(); }
+void VumTagArray::doPushIpAddr(U32 tag, Brelt::IpAddr key) { pushed(VumPathElem::IpKey, tag).ip = key; hashed(); }
+void VumTagArray::doPushPrefix(U32 tag, Brelt::Prefix key) { pushed(VumPathElem::PrefixKey, tag).prefix = key; hashed(); }
+void VumTagArray::doPushString(U32 tag, Zel::String8 const& key) {
+  pushed(VumPathElem::StringKey, tag).str = key.stringValue();
+  hashed();
+}
 
 Zel::Ptr<VumTagArray> VumTagArray::copy() const {
   Zel::Ptr<VumTagArray> c = VumTagArrayIs();

@@ -36,6 +36,10 @@ struct VumPathElem {
   Brelt::IpAddr ip;
   Brelt::Prefix prefix;
   std::string str;
+  // The hash of the path up to and with this element, set as the element
+  // is pushed: a path's hash is then its last element's, whatever its
+  // length. Not part of the element's value.
+  size_t pathHash = 0;
   std::string text() const;
   // Equal when their texts are; the order is by kind, tag, then key. Only
   // the key field of the element's kind counts: the others are unset.
@@ -94,6 +98,8 @@ class VumTagArray : public Zel::PtrInterface {
 
  private:
   VumTagArray() { elems_.reserve(4); }
+  VumPathElem& pushed(VumPathElem::Kind kind, U32 tag);
+  void hashed();
   std::vector<VumPathElem> elems_;
 };
 
