@@ -1,5 +1,4 @@
 #include "Scenario.h"
-#include <sstream>
 #include "zel/Value.h"
 
 namespace Host {
@@ -117,11 +116,14 @@ std::string wantedText(std::string const& rest, int lineNo) {
 }  // namespace
 
 std::vector<Step> parseScenario(std::string const& text) {
+  // Lines as std::getline gives them: a last line without its newline
+  // counts, an empty text after the last newline does not.
   std::vector<std::string> lines;
-  {
-    std::istringstream in(text);
-    std::string l;
-    while (std::getline(in, l)) lines.push_back(std::move(l));
+  for (size_t pos = 0; pos < text.size();) {
+    size_t nl = text.find('\n', pos);
+    if (nl == std::string::npos) nl = text.size();
+    lines.emplace_back(text, pos, nl - pos);
+    pos = nl + 1;
   }
   std::vector<Step> steps;
   for (size_t i = 0; i < lines.size(); ++i) {
