@@ -224,9 +224,10 @@ Place resolve(Context& ctx, std::string const& path, int line) {
       std::string k = keyText(*a, segs[i].text, line);
       // The key's own parser checks it here, so that a bad key is reported
       // as one whatever the step does with it.
+      Zel::Ptr<Zel::PtrInterface> entry;  // read once, for the check and the walk on
       try {
         if (a->kind == Zel::AttrKind::Map && a->hasValue) a->hasValue(*cur, k);
-        if (a->kind == Zel::AttrKind::Coll && a->getEntry) a->getEntry(*cur, k);
+        if (a->kind == Zel::AttrKind::Coll && a->getEntry) entry = a->getEntry(*cur, k);
       } catch (Zel::ParseError const& e) {
         throw ScenarioError{line, "bad key [" + segs[i].text + "] of " + a->name + ": " + e.what()};
       } catch (Zel::RangeException const& e) {
@@ -246,7 +247,7 @@ Place resolve(Context& ctx, std::string const& path, int line) {
       if (a->kind == Zel::AttrKind::Map)
         throw ScenarioError{line, at() + " holds values, not entities, so " + joinPath(segs, i) + " has no attributes"};
       if (!a->getEntry) throw ScenarioError{line, at() + " cannot be read"};
-      cur = a->getEntry(*cur, k);
+      cur = entry;
       declared = heldType(*a);
       continue;
     }
