@@ -1,7 +1,6 @@
 #include "area/AreaConfig.h"
 #include "area/IntfConfig.h"
 #include "base/PathTags.h"
-#include "base/SettingRow.h"
 #include "base/Trace.h"
 
 namespace Korvel {
@@ -13,26 +12,6 @@ namespace {
 
 // The summary-filter range an area of type 4 (totally stubby) carries.
 Brelt::Prefix defaultRange() { return Brelt::Prefix(Brelt::IpAddr(0u), 0); }
-
-// Area settings that are one operation with one value each.
-using Row = SettingRow<AreaCfg>;
-using V = std::vector<U32>;
-constexpr auto U = Row::U32Value;
-constexpr auto F = Row::FlagValue;
-
-enum AreaSettingId { kExtMetricDefaultType, kRxInt, kInfTransDelay, kPriority, kHelloInterval,
-                     kRouterDeadInterval, kPollInterval, kAdvertiseSubnet };
-
-Row const kAreaSettings[] = {
-    {"handleExtMetricDefaultType", "ExtMetricDefaultType", U, {3}, {2}, [](AreaCfg const& c) { return V{c.extMetricDefaultType()}; }, Row::Signature},
-    {"handleRxInt", "RxInt", U, {4}, {5}, [](AreaCfg const& c) { return V{c.rxInt()}; }, Row::Signature},
-    {"handleInfTransDelay", "InfTransDelay", U, {5}, {1}, [](AreaCfg const& c) { return V{c.infTransDelay()}; }, Row::Signature},
-    {"handlePriority", "Priority", U, {6}, {1}, [](AreaCfg const& c) { return V{c.priority()}; }, Row::Signature},
-    {"handleHelloInterval", "HelloInterval", U, {7}, {10}, [](AreaCfg const& c) { return V{c.helloInterval()}; }, Row::Signature},
-    {"handleRouterDeadInterval", "RouterDeadInterval", U, {8}, {40}, [](AreaCfg const& c) { return V{c.routerDeadInterval()}; }, Row::Signature},
-    {"handlePollInterval", "PollInterval", U, {9}, {120}, [](AreaCfg const& c) { return V{c.pollInterval()}; }, Row::Signature},
-    {"handleAdvertiseSubnet", "AdvertiseSubnet", F, {10}, {0}, [](AreaCfg const& c) { return V{c.advertiseSubnet()}; }, Row::Signature},
-};
 
 }  // namespace
 
@@ -61,18 +40,6 @@ Area::~ZelAreaConfig() {
 
 Brelt::IpAddr Area::area() const { return notifier() ? notifier()->areaId() : Brelt::IpAddr(); }
 
-void Area::replaySettings() {
-  using H = void (Area::*)();
-  static H const order[] = {&Area::handleExtMetricDefaultType, &Area::handleRxInt, &Area::handleInfTransDelay,
-                            &Area::handlePriority, &Area::handleHelloInterval, &Area::handleRouterDeadInterval,
-                            &Area::handlePollInterval, &Area::handleAdvertiseSubnet, &Area::handleNssaTranslateAlways,
-                            &Area::handleNssaOnly, &Area::handleNssaDefInfoOrigin, &Area::handleAreaType};
-  for (H h : order) {
-    if (zelMarkedForDeletion()) return;
-    (this->*h)();
-  }
-}
-
 void Area::notifierIs(Zel::Ptr<AreaCfg const> const& p) {
   if (p == notifier()) return;
   Zel::Ptr<AreaCfg const> old = notifier();
@@ -99,14 +66,22 @@ void Area::zelDoZombieReactors(bool mark) {
   zelMarkedForDeletionIs(mark);
 }
 
+// Kept, and shared with the operations sent on it: a path below the area
+// is a copy.
 Rib::VumTagArray::Ptr Area::vumPath() const {
-  auto p = zelInstanceConfig_->vumPath();
-  p->doPushIpAddr(pathTagArea, area());
-  return p;
+  L3::VrfName vrf = zelInstanceConfig_->vumPathVrf();
+  zelInstanceConfig_->vumPathTrace(vrf);
+  return path_.path(
+      [&] {
+        auto p = zelInstanceConfig_->vumPathBuilt(vrf);
+        p->doPushIpAddr(pathTagArea, area());
+        return p;
+      },
+      vrf.stringValue(), zelInstanceConfig_->instance(), area());
 }
 
 void Area::handleNew() {
-  KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelInstanceConfig::ZelAreaConfig::handleNew() for instance "
+  KORVEL_TRACE(8, kZelSignature << "handleNew() for instance "
                       << zelInstanceConfig_->instance() << " area " << area());
   auto list = Rib::VumValueTagArray::VumValueTagArrayIs();
   list->doPushIpAddr(1, area());
@@ -118,7 +93,7 @@ void Area::handleNew() {
 }
 
 void Area::updateAreaInitialized() {
-  KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelInstanceConfig::ZelAreaConfig::updateAreaInitialized()");
+  KORVEL_TRACE(8, kZelSignature << "updateAreaInitialized()");
   OspfConfigSm* sm = zelInstanceConfig_ ? zelInstanceConfig_->ospfConfigSm() : nullptr;
   auto cfg = sm ? sm->config() : nullptr;
   auto inst = zelInstanceConfig_ ? zelInstanceConfig_->instanceConfig() : nullptr;
@@ -135,7 +110,7 @@ void Area::updateAreaInitialized() {
 
 void Area::handleDel() {
   ZelInstanceConfig* owner = zelInstanceConfig_;
-  KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelInstanceConfig::ZelAreaConfig::handleDel() for instance "
+  KORVEL_TRACE(8, kZelSignature << "handleDel() for instance "
                       << (owner ? owner->instance() : 0) << " area " << area());
   auto inst = owner ? owner->instanceConfig() : nullptr;
   if (!inst || !notifier()) return;
@@ -162,34 +137,16 @@ void Area::handleDel() {
 
 // Settings.
 
-namespace {
-void sendAreaSetting(Area& a, AreaSettingId id) {
-  Row const& s = kAreaSettings[id];
-  auto cfg = a.notifier();
-  traceSetting(s, "void Korvel::OspfConfigSm::ZelInstanceConfig::ZelAreaConfig::", std::string(), cfg.ptr());
+void Area::zelSendSetting(ZelSettingRow const& row) {
+  auto cfg = notifier();
+  traceSetting(row, kZelSignature, std::string(), cfg.ptr());
   if (!cfg) return;
-  sendSetting(s, *cfg, a.vumPath());
+  sendSetting(row, *cfg, vumPath());
 }
-}  // namespace
-
-#define KORVEL_AREA_SETTING(Name)                                 \
-  void Area::handle##Name() { sendAreaSetting(*this, k##Name); }  \
-  void Area::on##Name() {                                         \
-    if (live()) handle##Name();                                   \
-  }
-KORVEL_AREA_SETTING(ExtMetricDefaultType)
-KORVEL_AREA_SETTING(RxInt)
-KORVEL_AREA_SETTING(InfTransDelay)
-KORVEL_AREA_SETTING(Priority)
-KORVEL_AREA_SETTING(HelloInterval)
-KORVEL_AREA_SETTING(RouterDeadInterval)
-KORVEL_AREA_SETTING(PollInterval)
-KORVEL_AREA_SETTING(AdvertiseSubnet)
-#undef KORVEL_AREA_SETTING
 
 void Area::handleNssaTranslateAlways() {
   auto cfg = notifier();
-  KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelInstanceConfig::ZelAreaConfig::handleNssaTranslateAlways() translate= "
+  KORVEL_TRACE(8, kZelSignature << "handleNssaTranslateAlways() translate= "
                       << (cfg && cfg->nssaTranslateAlways() ? 1 : 0));
   if (!cfg) return;
   auto op = Rib::VumOp::VumOpIs(Zel::Name("NssaTranslateAlways"), vumPath());
@@ -197,11 +154,10 @@ void Area::handleNssaTranslateAlways() {
   op->doExecute();
   Rib::VumCommit::doCommit();
 }
-void Area::onNssaTranslateAlways() { if (live()) handleNssaTranslateAlways(); }
 
 void Area::handleNssaOnly() {
   auto cfg = notifier();
-  KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelInstanceConfig::ZelAreaConfig::handleNssaOnly() p-bit  "
+  KORVEL_TRACE(8, kZelSignature << "handleNssaOnly() p-bit  "
                       << (cfg && cfg->nssaOnly() ? 1 : 0));
   if (!cfg) return;
   auto op = Rib::VumOp::VumOpIs(Zel::Name("NssaOnly"), vumPath());
@@ -209,10 +165,9 @@ void Area::handleNssaOnly() {
   op->doExecute();
   Rib::VumCommit::doCommit();
 }
-void Area::onNssaOnly() { if (live()) handleNssaOnly(); }
 
 void Area::handleNssaDefInfoOrigin() {
-  KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelInstanceConfig::ZelAreaConfig::handleNssaDefInfoOrigin()");
+  KORVEL_TRACE(8, kZelSignature << "handleNssaDefInfoOrigin()");
   auto cfg = notifier();
   if (!cfg) return;
   auto op = Rib::VumOp::VumOpIs(Zel::Name("NssaDefInfoOrigin"), vumPath());
@@ -223,13 +178,9 @@ void Area::handleNssaDefInfoOrigin() {
   op->doExecute();
   Rib::VumCommit::doCommit();
 }
-void Area::onNssaDefInfoOrigin() { if (live()) handleNssaDefInfoOrigin(); }
-void Area::onNssaDefInfoMetric() { if (live()) handleNssaDefInfoOrigin(); }
-void Area::onNssaDefInfoMetricType() { if (live()) handleNssaDefInfoOrigin(); }
-void Area::onNssaDefInfoNssaOnly() { if (live()) handleNssaDefInfoOrigin(); }
 
 void Area::handleAreaType() {
-  KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelInstanceConfig::ZelAreaConfig::handleAreaType()");
+  KORVEL_TRACE(8, kZelSignature << "handleAreaType()");
   auto cfg = notifier();
   if (!cfg) return;
   U32 type = cfg->areaType();
@@ -247,18 +198,15 @@ void Area::handleAreaType() {
   metric->doExecute();
   Rib::VumCommit::doCommit();
 }
-void Area::onAreaType() { if (live()) handleAreaType(); }
-void Area::onOriginateDefaultSummary() { if (live()) handleAreaType(); }
-void Area::onDefaultMetric() { if (live()) handleAreaType(); }
 
 // Prefix lists and network statements.
 
 void Area::doAddDelNetwork(U32 tag, Brelt::Prefix prefix, bool restrict, bool add, bool exact, U32 cost) {
   U32 id = zelInstanceConfig_ ? zelInstanceConfig_->instance() : 0;
-  KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelInstanceConfig::ZelAreaConfig::doAddDelNetwork(U32, Brelt::Prefix, bool, bool, bool, U32)"
+  KORVEL_TRACE(8, kZelSignature << "doAddDelNetwork(U32, Brelt::Prefix, bool, bool, bool, U32)"
                       << " for instance " << id << " area " << area() << " network " << prefix << " add "
                       << (add ? 1 : 0) << " restrict " << (restrict ? 1 : 0) << " tag " << tag);
-  auto path = vumPath();
+  auto path = vumPath()->copy();
   path->doPushPrefix(tag, prefix);
   auto op = Rib::VumOp::VumOpIs(Zel::Name("Network"), path);
   if (!add) {
@@ -268,7 +216,7 @@ void Area::doAddDelNetwork(U32 tag, Brelt::Prefix prefix, bool restrict, bool ad
     op->valueIs(list);
     if (exact) list->doPushPrefix(1, 2, prefix); else list->doPushPrefixMask(1, 2, prefix);
     list->doPushFlag(4, restrict);
-    KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelInstanceConfig::ZelAreaConfig::doAddDelNetwork(U32, Brelt::Prefix, bool, bool, bool, U32)"
+    KORVEL_TRACE(8, kZelSignature << "doAddDelNetwork(U32, Brelt::Prefix, bool, bool, bool, U32)"
                         << "Pushing cost value: " << cost);
     list->doPushU32(8, cost);
   }
@@ -276,7 +224,7 @@ void Area::doAddDelNetwork(U32 tag, Brelt::Prefix prefix, bool restrict, bool ad
 }
 
 #define KORVEL_AREA_TRACE_KEYED(sig, prefix)                                                               \
-  KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelInstanceConfig::ZelAreaConfig::" sig " for instance "     \
+  KORVEL_TRACE(8, kZelSignature << sig " for instance "     \
                       << (zelInstanceConfig_ ? zelInstanceConfig_->instance() : 0) << " area " << area()  \
                       << " network " << prefix)
 
@@ -321,7 +269,7 @@ void Area::handleStub(Brelt::Prefix const& prefix) {
   KORVEL_AREA_TRACE_KEYED("handleStub(const Brelt::Prefix&)", prefix);
   auto cfg = notifier();
   if (!cfg) return;
-  auto path = vumPath();
+  auto path = vumPath()->copy();
   path->doPushPrefix(pathTagAreaStub, prefix);
   auto op = Rib::VumOp::VumOpIs(Zel::Name("Stub"), path);
   if (cfg->stubHas(prefix)) {
@@ -340,7 +288,7 @@ void Area::handleStub(Brelt::Prefix const& prefix) {
 
 #define KORVEL_AREA_REPLAY(Name, name, sig)                                                                     \
   void Area::handle##Name() {                                                                           \
-    KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelInstanceConfig::ZelAreaConfig::" sig " for instance " \
+    KORVEL_TRACE(8, kZelSignature << sig " for instance " \
                         << (zelInstanceConfig_ ? zelInstanceConfig_->instance() : 0) << " area " << area()); \
     auto cfg = notifier();                                                                              \
     if (!cfg) return;                                                                                   \
@@ -390,7 +338,7 @@ void Area::replaceLists(Zel::Ptr<AreaCfg const> const& old) {
 }
 
 void Area::setStubNoSummary(bool on) {
-  KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelInstanceConfig::ZelAreaConfig::setStubNoSummary(bool)");
+  KORVEL_TRACE(8, kZelSignature << "setStubNoSummary(bool)");
   Brelt::Prefix all = defaultRange();
   auto cfg = notifier();
   if (on) doAddDelNetwork(pathTagAreaSummaryFilter, all, false, true, false, 0);
@@ -398,9 +346,5 @@ void Area::setStubNoSummary(bool on) {
   Rib::VumCommit::doCommit();
 }
 
-void Area::onStub(Brelt::Prefix prefix) { if (live()) handleStub(prefix); }
-void Area::onSummaryFilter(Brelt::Prefix prefix) { if (live()) handleSummaryFilter(prefix); }
-void Area::onNetworkList(Brelt::Prefix prefix) { if (live()) handleNetworkList(prefix); }
-void Area::onNssaNetwork(Brelt::Prefix prefix) { if (live()) handleNssaNetwork(prefix); }
 
 }  // namespace Korvel

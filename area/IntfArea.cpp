@@ -11,9 +11,15 @@ namespace {
 bool listsArea(Zel::Ptr<Routing::Ospf::InstanceConfig const> const& inst, Brelt::IpAddr area) {
   return inst && inst->areaConfig(area) != nullptr;
 }
+
+Zel::Ptr<Rib::VumTagArray> withDevice(Zel::Ptr<Rib::VumTagArray> const& area, Zel::String8 const& device) {
+  auto path = area->copy();
+  path->doPushString(pathTagAreaIntfDevice, device);
+  return path;
+}
 }  // namespace
 
-// A fresh path on every call, so callers may extend it.
+// Kept, and shared with the operations sent on it: callers never extend it.
 Zel::Ptr<Rib::VumTagArray> Intf::vumPathArea(Brelt::IpAddr areaId) const {
   if (!areaInitialized_) {
     KORVEL_TRACE(8, "Rib::VumTagArray::Ptr Korvel::OspfConfigSm::ZelIntfConfig::vumPathArea(Brelt::IpAddr) const"
@@ -30,11 +36,32 @@ Zel::Ptr<Rib::VumTagArray> Intf::vumPathAreaIn(Brelt::IpAddr areaId, L3::VrfName
   if (!sm->vrfReady(vrf)) return nullptr;
   auto inst = sm->vrfNameToInstance(vrf);
   if (!inst) return nullptr;
-  auto path = vumVrePath(vrf);
-  path->doPushPath(pathTagOspf);
-  path->doPushU32(pathTagInstance, inst->instance());
-  path->doPushIpAddr(pathTagArea, areaId);
-  return path;
+  U32 instance = inst->instance();
+  vumVrePathTrace(vrf);
+  return areaPath_.path(
+      [&] {
+        auto path = vumVrePathBuilt(vrf);
+        path->doPushPath(pathTagOspf);
+        path->doPushU32(pathTagInstance, instance);
+        path->doPushIpAddr(pathTagArea, areaId);
+        return path;
+      },
+      vrf.stringValue(), instance, areaId);
+}
+
+// The records are read once for both the area's path and the device.
+Zel::Ptr<Rib::VumTagArray> Intf::vumPathAreaIntf(Brelt::IpAddr areaId) const {
+  OspfConfigSm* sm = ospfConfigSm();
+  if (!areaInitialized_ || !sm) return vumPathArea(areaId);
+  Brelt::IntfId id = intfId();
+  return vumPathAreaIntfIn(areaId, sm->intfToVrf(id), sm->intfToDevice(id));
+}
+
+Zel::Ptr<Rib::VumTagArray> Intf::vumPathAreaIntfIn(Brelt::IpAddr areaId, L3::VrfName const& vrf,
+                                                   Zel::String8 const& device) const {
+  auto area = vumPathAreaIn(areaId, vrf);
+  if (!area) return nullptr;
+  return areaIntfPath_.path([&] { return withDevice(area, device); }, area, device.stringValue());
 }
 
 void Intf::updateAreaInitializedForIntf() {
@@ -140,16 +167,16 @@ void Intf::handleAreaGone(Brelt::IpAddr areaId) {
 
 Zel::Ptr<Rib::VumTagArray> Intf::addAreaIntfToPath() const {
   auto cfg = notifier();
-  auto path = vumPathArea(cfg->areaId());
-  if (!path) return nullptr;
-  auto area = Rib::VumOp::VumOpIs(Zel::Name("Interface Area"), path);
+  auto areaPath = vumPathArea(cfg->areaId());
+  if (!areaPath) return nullptr;
+  auto area = Rib::VumOp::VumOpIs(Zel::Name("Interface Area"), areaPath);
   auto areaList = Rib::VumValueTagArray::VumValueTagArrayIs();
   areaList->doPushIpAddr(1, cfg->areaId());
   area->valueIs(areaList);
   area->doExecute();
   Rib::VumCommit::doCommit();
   Zel::String8 device = ospfConfigSm()->intfToDevice(intfId());
-  path->doPushString(pathTagAreaIntfDevice, device);
+  auto path = areaIntfPath_.path([&] { return withDevice(areaPath, device); }, areaPath, device.stringValue());
   auto intf = Rib::VumOp::VumOpIs(Zel::Name("Interface"), path);
   auto intfList = Rib::VumValueTagArray::VumValueTagArrayIs();
   intfList->doPushString(1, device);
@@ -161,9 +188,8 @@ Zel::Ptr<Rib::VumTagArray> Intf::addAreaIntfToPath() const {
 
 void Intf::deleteIntfArea(Brelt::IpAddr areaId) {
   KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelIntfConfig::deleteIntfArea(Brelt::IpAddr)" << " for " << name());
-  auto path = vumPathArea(areaId);
+  auto path = vumPathAreaIntf(areaId);
   if (!path) return;
-  path->doPushString(pathTagAreaIntfDevice, ospfConfigSm()->intfToDevice(intfId()));
   auto op = Rib::VumOp::VumOpIs(Zel::Name("Interface Area"), path);
   op->deletionIs(true);
   op->doExecute();

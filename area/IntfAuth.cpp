@@ -45,15 +45,30 @@ void Intf::handleSimpleAuth() {
   OspfConfigSm* sm = ospfConfigSm();
   if (!cfg || !sm) return;
   if (cfg->authType() != kAuthTypeSimple && oldAuthType_ != kAuthTypeSimple) return;
-  auto path = vumPathFloatIntf();
-  path->doPushU32(pathTagSimpleAuthKey, 1);
-  handleSimpleAuthFloatOrAreaIntf(path);
+  handleSimpleAuthFloatOrAreaIntf(vumPathFloatSimpleAuth());
   if (!cfg->areaIdPresent()) return;
-  auto areaPath = vumPathArea(cfg->areaId());
+  auto areaPath = vumPathAreaSimpleAuth(cfg->areaId());
   if (!areaPath) return;
-  areaPath->doPushString(pathTagAreaIntfDevice, sm->intfToDevice(intfId()));
-  areaPath->doPushU32(pathTagAreaSimpleAuthKey, 1);
   handleSimpleAuthFloatOrAreaIntf(areaPath);
+}
+
+namespace {
+Zel::Ptr<Rib::VumTagArray> withKey(Zel::Ptr<Rib::VumTagArray> const& intf, U32 tag, U32 key) {
+  auto path = intf->copy();
+  path->doPushU32(tag, key);
+  return path;
+}
+}  // namespace
+
+Zel::Ptr<Rib::VumTagArray> Intf::vumPathFloatSimpleAuth() const {
+  auto intf = vumPathFloatIntf();
+  return floatSimpleAuthPath_.path([&] { return withKey(intf, pathTagSimpleAuthKey, 1); }, intf);
+}
+
+Zel::Ptr<Rib::VumTagArray> Intf::vumPathAreaSimpleAuth(Brelt::IpAddr areaId) const {
+  auto intf = vumPathAreaIntf(areaId);
+  if (!intf) return nullptr;
+  return areaSimpleAuthPath_.path([&] { return withKey(intf, pathTagAreaSimpleAuthKey, 1); }, intf);
 }
 
 // The old key goes first, and one commit covers its deletion and the new key.
@@ -121,22 +136,12 @@ void Intf::handleMd5Auth(U32 key) {
 }
 
 // The key's operation on the interface's own path, or under its area (null
-// while it is not attached there). The operation holds the path, so the key
-// element appended after it was built is part of what it addresses.
+// while it is not attached there). One path per key, so it is built here.
 Rib::VumOp::Ptr Intf::md5KeyOp(U32 key, bool underArea) const {
-  OspfConfigSm* sm = ospfConfigSm();
-  if (!underArea) {
-    auto path = vumPathFloatIntf();
-    auto op = Rib::VumOp::VumOpIs(Zel::Name(kAuthOperation), path);
-    path->doPushU32(pathTagMd5AuthKey, key);
-    return op;
-  }
-  auto areaPath = vumPathArea(notifier()->areaId());
-  if (!areaPath) return nullptr;
-  areaPath->doPushString(pathTagAreaIntfDevice, sm->intfToDevice(intfId()));
-  auto op = Rib::VumOp::VumOpIs(Zel::Name(kAuthOperation), areaPath);
-  areaPath->doPushU32(pathTagAreaMd5AuthKey, key);
-  return op;
+  if (!underArea) return Rib::VumOp::VumOpIs(Zel::Name(kAuthOperation), withKey(vumPathFloatIntf(), pathTagMd5AuthKey, key));
+  auto intf = vumPathAreaIntf(notifier()->areaId());
+  if (!intf) return nullptr;
+  return Rib::VumOp::VumOpIs(Zel::Name(kAuthOperation), withKey(intf, pathTagAreaMd5AuthKey, key));
 }
 
 // Under the area first, then on the interface's own path.

@@ -68,8 +68,12 @@ void Intf::notifierIs(Zel::Ptr<Routing::Ospf::IntfConfig const> const& e) {
   isRegisteredNotifieeIs(true);
 }
 
+// Kept, and shared with the operations sent on it: callers never extend it.
 Zel::Ptr<Rib::VumTagArray> Intf::vumPathFloatIntf() const {
-  return ospfConfigSm()->intfVumPath(Zel::String8(name()));
+  OspfConfigSm* sm = ospfConfigSm();
+  Zel::Name intf = name();
+  Brelt::IntfId id(intf.stringValue());
+  return sm->intfVumPathKept(floatPath_, Zel::String8(intf), sm->intfToVrf(id), sm->intfToDevice(id));
 }
 
 void Intf::handleNew() {
@@ -119,9 +123,8 @@ void Intf::handleDel() {
   sm->intfVumDel(intfName);
   auto cfg = notifier();
   if (cfg && cfg->areaIdPresent() && !device.stringValue().empty()) {
-    auto path = areaInitialized_ ? vumPathAreaIn(cfg->areaId(), place.vrf) : vumPathArea(cfg->areaId());
+    auto path = areaInitialized_ ? vumPathAreaIntfIn(cfg->areaId(), place.vrf, device) : vumPathArea(cfg->areaId());
     if (path) {
-      path->doPushString(pathTagAreaIntfDevice, device);
       auto op = Rib::VumOp::VumOpIs(Zel::Name("Interface Area"), path);
       op->deletionIs(true);
       op->doExecute();

@@ -91,6 +91,8 @@ class OspfConfigSm::ZelIntfConfig : public SmReactor<Routing::Ospf::IntfConfig::
 
   // Area membership.
   Zel::Ptr<Rib::VumTagArray> vumPathArea(Brelt::IpAddr areaId) const;
+  // The interface's path under its area: the area's path and its device.
+  Zel::Ptr<Rib::VumTagArray> vumPathAreaIntf(Brelt::IpAddr areaId) const;
   bool areaInitialized() const { return areaInitialized_; }
   void areaInitializedIs(bool v);
   void handleAreaInitialized();
@@ -114,6 +116,10 @@ class OspfConfigSm::ZelIntfConfig : public SmReactor<Routing::Ospf::IntfConfig::
   Rib::VumOp::Ptr md5KeyOp(U32 key, bool underArea) const;
   // The path under the area of the given VRF's instance, attached or not.
   Zel::Ptr<Rib::VumTagArray> vumPathAreaIn(Brelt::IpAddr areaId, L3::VrfName const& vrf) const;
+  Zel::Ptr<Rib::VumTagArray> vumPathAreaIntfIn(Brelt::IpAddr areaId, L3::VrfName const& vrf,
+                                               Zel::String8 const& device) const;
+  Zel::Ptr<Rib::VumTagArray> vumPathFloatSimpleAuth() const;
+  Zel::Ptr<Rib::VumTagArray> vumPathAreaSimpleAuth(Brelt::IpAddr areaId) const;
   void sendPassive(U32 value);
 
   // True while the constructor or a re-pointing replays every handler,
@@ -123,6 +129,15 @@ class OspfConfigSm::ZelIntfConfig : public SmReactor<Routing::Ospf::IntfConfig::
   Brelt::IpAddr prevAreaId_;
   bool prevAreaIdInitialized_ = false;
   Routing::Ospf::OspfAuthType oldAuthType_{};
+
+  // The engine paths the settings go on, each kept until a value it was
+  // built from changes (config/KeptPath.h). They are shared with the
+  // operations sent on them: a path that needs one more element is a copy.
+  mutable IntfPathKept floatPath_;
+  mutable KeptExtension floatSimpleAuthPath_;
+  mutable KeptPath<std::string, U32, Brelt::IpAddr> areaPath_;
+  mutable KeptPath<Zel::Ptr<Rib::VumTagArray>, std::string> areaIntfPath_;
+  mutable KeptExtension areaSimpleAuthPath_;
 };
 
 }  // namespace Korvel

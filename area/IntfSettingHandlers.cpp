@@ -52,9 +52,8 @@ namespace {
 Rib::VumOp::Ptr areaIntfOp(Intf const& r, Zel::String8 const& osStr) {
   auto cfg = r.notifier();
   if (!cfg || !r.ospfConfigSm()) return nullptr;
-  auto path = r.vumPathArea(cfg->areaId());
+  auto path = r.vumPathAreaIntf(cfg->areaId());
   if (!path) return nullptr;
-  path->doPushString(pathTagAreaIntfDevice, r.ospfConfigSm()->intfToDevice(Brelt::IntfId(r.name().stringValue())));
   return Rib::VumOp::VumOpIs(Zel::Name(osStr.stringValue()), path);
 }
 }  // namespace

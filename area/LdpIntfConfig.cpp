@@ -4,6 +4,8 @@
 
 namespace Korvel {
 
+using IntfVumPlace = OspfConfigSm::IntfVumPlace;
+
 OspfConfigSm::ZelLdpIntfConfig::ZelLdpIntfConfig(Zel::Ptr<Ldp::LdpIntfConfig const> const& e, OspfConfigSm* owner)
     : SmReactor(owner) {
   notifierBaseIs(e);
@@ -52,8 +54,8 @@ void OspfConfigSm::ZelLdpIntfConfig::handleMplsLdpIgpSync() {
   // The mode goes where the interface was created, which a relay that went
   // down may no longer record.
   auto place = sm->intfVumPlace(intfName);
-  sendIgpSync(cfg->igpSync(), place.device.stringValue().empty() ? sm->intfVumPath(intfName)
-                                                                 : sm->intfVumPathIn(intfName, place.vrf, place.device));
+  if (place.device.stringValue().empty()) place = IntfVumPlace{sm->intfToVrf(id), sm->intfToDevice(id)};
+  sendIgpSync(cfg->igpSync(), sm->intfVumPathKept(path_, intfName, place.vrf, place.device));
 }
 
 void OspfConfigSm::ZelLdpIntfConfig::zelDoZombieReactors(bool mark) {
@@ -81,7 +83,7 @@ void OspfConfigSm::ZelLdpIntfConfig::handleDel() {
       sm->intfVumConfigured(intfName)) {
     auto place = sm->intfVumPlace(intfName);
     if (!place.device.stringValue().empty())
-      sendIgpSync(igpSyncEngineDefault, sm->intfVumPathIn(intfName, place.vrf, place.device));
+      sendIgpSync(igpSyncEngineDefault, sm->intfVumPathKept(path_, intfName, place.vrf, place.device));
   }
   if (!sm->intfConfigReactor(name())) sm->intfVumDel(intfName);
 }
@@ -129,26 +131,16 @@ bool OspfConfigSm::ldpIntfPlaceReady(Brelt::IntfId const& id) {
 }
 
 Zel::Ptr<OspfConfigSm::ZelLdpIntfConfig> OspfConfigSm::newLdpIntfConfig(Zel::Ptr<Ldp::LdpIntfConfig const> const& e) {
-  Zel::Ptr<ZelLdpIntfConfig> r = new ZelLdpIntfConfig(e, this);
-  r->hasNotificationActiveIs(true);
-  ldpIntfConfig_.insert(r->fwkKey(), r);
-  return r;
+  return ldpIntfConfig_.added(new ZelLdpIntfConfig(e, this), true);
 }
 
 void OspfConfigSm::ldpIntfConfigIs(Zel::Ptr<Ldp::LdpIntfConfig const> const& e) {
   if (!e) Zel::throwRangeException(nullMutatorText("ldpIntfConfig"));
-  Zel::Ptr<ZelLdpIntfConfig> r = ldpIntfConfig_.at(e->name());
-  if (!r) r = newLdpIntfConfig(e);
-  else if (r->notifier() == e) return;
-  else r->notifierIs(e);
-  r->zelDoZombieReactors(zelMarkedForDeletion());
+  ldpIntfConfig_.follow(this, e->name(), e, [&] { return newLdpIntfConfig(e); });
 }
 
 Zel::Ptr<Ldp::LdpIntfConfig const> OspfConfigSm::ldpIntfConfigDel(Zel::Name const& intf) {
-  Zel::Ptr<ZelLdpIntfConfig> r = ldpIntfConfig_.erase(intf);
-  if (!r) return nullptr;
-  retireReactor(r);
-  return r->notifier();
+  return ldpIntfConfig_.retire(intf);
 }
 
 }  // namespace Korvel

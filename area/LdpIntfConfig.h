@@ -25,6 +25,8 @@ class OspfConfigSm::ZelLdpIntfConfig : public SmReactor<Ldp::LdpIntfConfig::Noti
 
  private:
   void sendIgpSync(U32 value, Zel::Ptr<Rib::VumTagArray> const& path);
+  // The interface's engine path, kept until its VRF or device changes.
+  IntfPathKept path_;
 };
 
 }  // namespace Korvel

@@ -3,11 +3,15 @@
 // nothing is created or deleted here.
 #pragma once
 #include "area/AreaConfig.h"
+#include "base/SettingRow.h"
 
 namespace Korvel {
 
 class OspfConfigSm::ZelInstanceConfig::ZelAreaConfig::ZelVirtualLinkConfig
     : public Routing::Ospf::VirtualLinkConfig::NotifieeConst {
+  // Settings, their dispatch and replay: area/VirtualLinkConfig.zel.
+#include "area/VirtualLinkConfig.reactor.h"
+
  public:
   ZelVirtualLinkConfig(Zel::Ptr<Zel::ActivityConfig> const& activity,
                        Zel::Ptr<Routing::Ospf::VirtualLinkConfig const> const& config, ZelAreaConfig* owner);
@@ -27,26 +31,12 @@ class OspfConfigSm::ZelInstanceConfig::ZelAreaConfig::ZelVirtualLinkConfig
   void handleNew() {}
   void handleDel() {}
 
-  void handleHelloInterval();
-  void handleRouterDeadInterval();
-  void handlePollInterval();
-  void handleAdvertiseSubnet();
-  void handleRxInt();
-  void handleTransDelay();
-  void handlePriority();
-
-  void onHelloInterval() override;
-  void onRouterDeadInterval() override;
-  void onPollInterval() override;
-  void onAdvertiseSubnet() override;
-  void onRxInt() override;
-  void onTransDelay() override;
-  void onPriority() override;
-
  private:
-  void replaySettings();
   bool live() const { return !zelMarkedForDeletion() && notifier() && zelAreaConfig_; }
   ZelAreaConfig* zelAreaConfig_;
+  // The link's engine path, kept until the area's path or the neighbour
+  // router id change (config/KeptPath.h).
+  mutable KeptPath<Zel::Ptr<Rib::VumTagArray>, Brelt::IpAddr> path_;
 };
 
 }  // namespace Korvel

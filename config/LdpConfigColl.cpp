@@ -6,10 +6,7 @@
 namespace Korvel {
 
 OspfConfigSm::ZelLdpConfigColl::ZelLdpConfigColl(Zel::Ptr<Ldp::LdpConfigColl const> const& e, OspfConfigSm* owner)
-    : SmReactor(owner) {
-  notifierBaseIs(e);
-  isRegisteredNotifieeIs(true);
-}
+    : SmReactor(owner, e) {}
 
 void OspfConfigSm::ZelLdpConfigColl::notifierIs(Zel::Ptr<Ldp::LdpConfigColl const> const& e) {
   if (e == notifierBase()) return;

@@ -3,7 +3,9 @@
 // reactor class is defined in the header of the subsystem that owns it.
 #pragma once
 #include "base/PathTags.h"
+#include "base/Reactor.h"
 #include "config/OspfConfigSmInputs.h"
+#include "config/KeptPath.h"
 #include "rib/Vum.h"
 #include "types/Entities.h"
 #include "zel/Zel.h"
@@ -269,6 +271,10 @@ class OspfConfigSm : public Zel::PtrInterface {
   Zel::Ptr<Rib::VumTagArray> intfVumPath(Zel::String8 intfName) const;
   Zel::Ptr<Rib::VumTagArray> intfVumPathIn(Zel::String8 intfName, L3::VrfName const& vrf,
                                            Zel::String8 const& device) const;
+  // The same path, kept by the reactor that sends on it (VRF, device).
+  using IntfPathKept = KeptPath<std::string, std::string>;
+  Zel::Ptr<Rib::VumTagArray> const& intfVumPathKept(IntfPathKept& kept, Zel::String8 const& intfName,
+                                                    L3::VrfName const& vrf, Zel::String8 const& device) const;
   void intfVumCreate(Zel::String8 intfName);
   void intfVumDel(Zel::String8 intfName);
   bool intfVumConfigured(Zel::String8 const& intfName) const { return intfVumConfigured_.at(intfName); }
@@ -317,27 +323,27 @@ class OspfConfigSm : public Zel::PtrInterface {
   Zel::Ptr<Routing::VrfConfigDir const> routingVrfConfigDir_;
   Zel::Ptr<ZelRibReadyVrfConfigDir> ribReadyVrfConfigDir_;
   Zel::Ptr<ZelRibReadyVrfStatusDir> ribReadyVrfStatusDir_;
-  Zel::HashMap<U32, Zel::Ptr<ZelMirrorConfig>> mirrorConfig_;
+  ReactorColl<U32, ZelMirrorConfig> mirrorConfig_;
   Zel::HashMap<U32, InstanceConfigPtr> vreEngineReady_;
-  Zel::HashMap<Zel::Name, Zel::Ptr<ZelRibReadyVrfConfig>> ribReadyVrfConfig_;
-  Zel::HashMap<Zel::Name, Zel::Ptr<ZelRibReadyVrfStatus>> ribReadyVrfStatus_;
+  ReactorColl<Zel::Name, ZelRibReadyVrfConfig> ribReadyVrfConfig_;
+  ReactorColl<Zel::Name, ZelRibReadyVrfStatus> ribReadyVrfStatus_;
   Zel::Ptr<ZelLdpConfigColl> ldpConfigColl_;
-  Zel::HashMap<U32, Zel::Ptr<ZelInstanceConfig>> instanceConfig_;
+  ReactorColl<U32, ZelInstanceConfig> instanceConfig_;
   Zel::HashMap<L3::VrfName, InstanceConfigPtr> vrfNameToInstance_;
   Zel::HashMap<Zel::Name, Zel::Ptr<Routing::Ospf::IntfConfig const>> activeConfig_;
   Zel::Ptr<ZelAllKernelIntfDir> allKernelIntfDir_;
   Zel::Ptr<ZelAllVrfStatusLocal> allVrfStatusLocal_;
   Zel::HashMap<L3::VrfName, Zel::Ptr<Ip::VrfStatusLocal const>> vrfStatusLocal_;
   Zel::Ptr<ZelAllVrfVumStatusLocal> allVrfVumStatusLocal_;
-  Zel::HashMap<L3::VrfName, Zel::Ptr<ZelVrfVumStatusLocal>> vrfVumStatusLocal_;
-  Zel::HashMap<Brelt::IntfId, Zel::Ptr<ZelIpIntfStatus>> ipIntfStatus_;
+  ReactorColl<L3::VrfName, ZelVrfVumStatusLocal> vrfVumStatusLocal_;
+  ReactorColl<Brelt::IntfId, ZelIpIntfStatus> ipIntfStatus_;
   Zel::HashMap<Zel::String8, Brelt::IntfId> deviceToIntf_;
   Zel::HashMap<Brelt::IntfId, Zel::String8> intfToDevice_;
   Zel::HashMap<Brelt::IntfId, L3::VrfName> intfToVrf_;
-  Zel::HashMap<Zel::Name, Zel::Ptr<ZelIntfConfig>> intfConfig_;
+  ReactorColl<Zel::Name, ZelIntfConfig> intfConfig_;
   Zel::HashMap<Zel::String8, bool> intfVumConfigured_;
   Zel::HashMap<Zel::String8, IntfVumPlace> intfVumPlace_;
-  Zel::HashMap<Zel::Name, Zel::Ptr<ZelLdpIntfConfig>> ldpIntfConfig_;
+  ReactorColl<Zel::Name, ZelLdpIntfConfig> ldpIntfConfig_;
   bool initialized_ = false;
 
   bool notificationActive_ = false;
@@ -345,6 +351,10 @@ class OspfConfigSm : public Zel::PtrInterface {
 
 // The VRF prefix of every engine path of a VRF: empty for "default".
 Zel::Ptr<Rib::VumTagArray> vumVrePath(L3::VrfName vrf);
+// The prefix's trace alone, for a kept path that starts with it.
+void vumVrePathTrace(L3::VrfName const& vrf);
+// The prefix alone, without its trace.
+Zel::Ptr<Rib::VumTagArray> vumVrePathBuilt(L3::VrfName const& vrf);
 
 // The state machine's type, for the agent's tools.
 Zel::TypeInfo const* ospfConfigSmTypeInfo();

@@ -12,7 +12,17 @@ Zel::Ptr<Rib::VumTagArray> OspfConfigSm::vumPath() const {
 
 // The VRF name appears twice; the prefix ends with 0x1f04, not 0x1f03.
 Zel::Ptr<Rib::VumTagArray> vumVrePath(L3::VrfName vrf) {
-  KORVEL_TRACE(8, "Rib::VumTagArray::Ptr Korvel::vumVrePath(L3::VrfName) " << vrf);
+  vumVrePathTrace(vrf);
+  return vumVrePathBuilt(vrf);
+}
+
+// The record carries the name of the function that builds the prefix, also
+// when a kept path stands in for the build.
+void vumVrePathTrace(L3::VrfName const& vrf) {
+  KORVEL_TRACE_AS("vumVrePath", 8, "Rib::VumTagArray::Ptr Korvel::vumVrePath(L3::VrfName) " << vrf);
+}
+
+Zel::Ptr<Rib::VumTagArray> vumVrePathBuilt(L3::VrfName const& vrf) {
   auto path = Rib::VumTagArray::VumTagArrayIs();
   if (vrf.isDefault()) return path;
   path->doPushPath(pathTagVrfPrefix);

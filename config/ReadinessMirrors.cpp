@@ -21,10 +21,7 @@ Zel::Ptr<TriskReady::VrfStatus const> vrfStatusOf(Zel::Ptr<Zel::Entity const> co
 
 OspfConfigSm::ZelRibReadyVrfConfigDir::ZelRibReadyVrfConfigDir(Zel::Ptr<TriskReady::VrfConfigDir> const& e,
                                                                OspfConfigSm* owner)
-    : SmReactor(owner) {
-  notifierBaseIs(e);
-  isRegisteredNotifieeIs(true);
-}
+    : SmReactor(owner, e) {}
 
 // Evaluation first, then the mirror: the test reads the directory itself.
 void OspfConfigSm::ZelRibReadyVrfConfigDir::onVrfConfig(Zel::Name vrf) {
@@ -51,17 +48,13 @@ void OspfConfigSm::doSyncRibReadyVrfConfig() {
   auto dir = ribReadyVrfConfigDir();
   if (!dir) return;
   for (auto it = dir->vrfConfigIteratorConst(); it; ++it) ribReadyVrfConfigIs(it.value());
-  for (auto it = ribReadyVrfConfig_.iterator(); it; ++it)
-    if (!dir->vrfConfig(it.key())) ribReadyVrfConfigDel(it.key());
+  ribReadyVrfConfig_.retireWhere([&](Zel::Name const& k) { return !dir->vrfConfig(k); });
 }
 
 // ---- Status directory.
 
 OspfConfigSm::ZelRibReadyVrfStatusDir::ZelRibReadyVrfStatusDir(Zel::Ptr<Zel::Dir const> const& e, OspfConfigSm* owner)
-    : SmReactor(owner) {
-  notifierBaseIs(e);
-  isRegisteredNotifieeIs(true);
-}
+    : SmReactor(owner, e) {}
 
 void OspfConfigSm::ZelRibReadyVrfStatusDir::onEntityRef(Zel::Name vrf) {
   if (!notifier() || !ospfConfigSm()) return;
@@ -97,18 +90,14 @@ void OspfConfigSm::doSyncRibReadyVrfStatus(char const* where) {
   if (!dir) return;
   for (auto it = dir->entityRefIteratorConst(); it; ++it)
     if (auto status = vrfStatusOf(it.entityRef(), it.name(), where)) ribReadyVrfStatusIs(status);
-  for (auto it = ribReadyVrfStatus_.iterator(); it; ++it)
-    if (!dir->entityRef(it.key())) ribReadyVrfStatusDel(it.key());
+  ribReadyVrfStatus_.retireWhere([&](Zel::Name const& k) { return !dir->entityRef(k); });
 }
 
 // ---- Per-VRF reactors.
 
 OspfConfigSm::ZelRibReadyVrfConfig::ZelRibReadyVrfConfig(Zel::Ptr<TriskReady::VrfConfig const> const& e,
                                                          OspfConfigSm* owner)
-    : SmReactor(owner) {
-  notifierBaseIs(e);
-  isRegisteredNotifieeIs(true);
-}
+    : SmReactor(owner, e) {}
 
 void OspfConfigSm::ZelRibReadyVrfConfig::onInitialized() {
   if (!zelMarkedForDeletion()) handleInitialized();
@@ -128,10 +117,7 @@ void OspfConfigSm::ZelRibReadyVrfConfig::handleInitialized() {
 
 OspfConfigSm::ZelRibReadyVrfStatus::ZelRibReadyVrfStatus(Zel::Ptr<TriskReady::VrfStatus const> const& e,
                                                          OspfConfigSm* owner)
-    : SmReactor(owner) {
-  notifierBaseIs(e);
-  isRegisteredNotifieeIs(true);
-}
+    : SmReactor(owner, e) {}
 
 void OspfConfigSm::ZelRibReadyVrfStatus::onGrestartInit() {
   if (!zelMarkedForDeletion()) handleGrestartInit();
@@ -153,68 +139,34 @@ void OspfConfigSm::ZelRibReadyVrfStatus::handleGrestartInit() {
 
 void OspfConfigSm::ribReadyVrfConfigIs(Zel::Ptr<TriskReady::VrfConfig const> const& e) {
   if (!e) Zel::throwRangeException(nullMutatorText("ribReadyVrfConfig"));
-  Zel::Ptr<ZelRibReadyVrfConfig> m = ribReadyVrfConfig_.at(e->name());
-  if (!m) m = newRibReadyVrfConfig(e);
-  else if (m->notifier() == e) return;
-  else m->notifierIs(e);
-  m->zelDoZombieReactors(zelMarkedForDeletion());
+  ribReadyVrfConfig_.follow(this, e->name(), e, [&] { return newRibReadyVrfConfig(e); });
 }
-
 Zel::Ptr<OspfConfigSm::ZelRibReadyVrfConfig> OspfConfigSm::newRibReadyVrfConfig(
     Zel::Ptr<TriskReady::VrfConfig const> const& e) {
-  Zel::Ptr<ZelRibReadyVrfConfig> m = new ZelRibReadyVrfConfig(e, this);
-  m->hasNotificationActiveIs(true);
-  ribReadyVrfConfig_.insert(m->fwkKey(), m);
-  return m;
+  return ribReadyVrfConfig_.added(new ZelRibReadyVrfConfig(e, this), true);
 }
-
 Zel::Ptr<TriskReady::VrfConfig const> OspfConfigSm::ribReadyVrfConfigDel(Zel::Name const& vrf) {
-  Zel::Ptr<ZelRibReadyVrfConfig> m = ribReadyVrfConfig_.erase(vrf);
-  if (!m) return nullptr;
-  retireReactor(m);
-  return m->notifier();
+  return ribReadyVrfConfig_.retire(vrf);
 }
-
-void OspfConfigSm::ribReadyVrfConfigDelAll() {
-  for (auto it = ribReadyVrfConfig_.iterator(); it; ++it) ribReadyVrfConfigDel(it.key());
-}
-
+void OspfConfigSm::ribReadyVrfConfigDelAll() { ribReadyVrfConfig_.retireAll(); }
 Zel::Ptr<TriskReady::VrfConfig const> OspfConfigSm::ribReadyVrfConfig(Zel::Name const& vrf) const {
-  auto m = ribReadyVrfConfig_.at(vrf);
-  return m ? m->notifier() : nullptr;
+  return ribReadyVrfConfig_.followed(vrf);
 }
 
 void OspfConfigSm::ribReadyVrfStatusIs(Zel::Ptr<TriskReady::VrfStatus const> const& e) {
   if (!e) Zel::throwRangeException(nullMutatorText("ribReadyVrfStatus"));
-  Zel::Ptr<ZelRibReadyVrfStatus> m = ribReadyVrfStatus_.at(e->name());
-  if (!m) m = newRibReadyVrfStatus(e);
-  else if (m->notifier() == e) return;
-  else m->notifierIs(e);
-  m->zelDoZombieReactors(zelMarkedForDeletion());
+  ribReadyVrfStatus_.follow(this, e->name(), e, [&] { return newRibReadyVrfStatus(e); });
 }
-
 Zel::Ptr<OspfConfigSm::ZelRibReadyVrfStatus> OspfConfigSm::newRibReadyVrfStatus(
     Zel::Ptr<TriskReady::VrfStatus const> const& e) {
-  Zel::Ptr<ZelRibReadyVrfStatus> m = new ZelRibReadyVrfStatus(e, this);
-  m->hasNotificationActiveIs(true);
-  ribReadyVrfStatus_.insert(m->fwkKey(), m);
-  return m;
+  return ribReadyVrfStatus_.added(new ZelRibReadyVrfStatus(e, this), true);
 }
-
 Zel::Ptr<TriskReady::VrfStatus const> OspfConfigSm::ribReadyVrfStatusDel(Zel::Name const& vrf) {
-  Zel::Ptr<ZelRibReadyVrfStatus> m = ribReadyVrfStatus_.erase(vrf);
-  if (!m) return nullptr;
-  retireReactor(m);
-  return m->notifier();
+  return ribReadyVrfStatus_.retire(vrf);
 }
-
-void OspfConfigSm::ribReadyVrfStatusDelAll() {
-  for (auto it = ribReadyVrfStatus_.iterator(); it; ++it) ribReadyVrfStatusDel(it.key());
-}
-
+void OspfConfigSm::ribReadyVrfStatusDelAll() { ribReadyVrfStatus_.retireAll(); }
 Zel::Ptr<TriskReady::VrfStatus const> OspfConfigSm::ribReadyVrfStatus(Zel::Name const& vrf) const {
-  auto m = ribReadyVrfStatus_.at(vrf);
-  return m ? m->notifier() : nullptr;
+  return ribReadyVrfStatus_.followed(vrf);
 }
 
 }  // namespace Korvel

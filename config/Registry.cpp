@@ -8,10 +8,7 @@ namespace Korvel {
 // ---- The reactor on the OSPF configuration.
 
 OspfConfigSm::ZelConfig::ZelConfig(Zel::Ptr<Routing::Ospf::Config const> const& e, OspfConfigSm* owner)
-    : SmReactor(owner) {
-  notifierBaseIs(e);
-  isRegisteredNotifieeIs(true);
-}
+    : SmReactor(owner, e) {}
 
 void OspfConfigSm::ZelConfig::notifierIs(Zel::Ptr<Routing::Ospf::Config const> const& e) {
   if (e == notifierBase()) return;
@@ -40,8 +37,7 @@ void OspfConfigSm::doSyncMirrorConfig() {
   auto cfg = config();
   if (!cfg) return;
   for (auto it = cfg->instanceConfigIteratorConst(); it; ++it) mirrorConfigIs(it.value());
-  for (auto it = mirrorConfig_.iterator(); it; ++it)
-    if (!cfg->instanceConfig(it.key())) mirrorConfigDel(it.key());
+  mirrorConfig_.retireWhere([&](U32 const& k) { return !cfg->instanceConfig(k); });
 }
 
 // ---- Mirrors.
@@ -84,10 +80,7 @@ void OspfConfigSm::ZelMirrorConfig::handleDel() {
 }
 
 Zel::Ptr<OspfConfigSm::ZelMirrorConfig> OspfConfigSm::newMirrorConfig(InstanceConfigPtr const& e) {
-  Zel::Ptr<ZelMirrorConfig> m = new ZelMirrorConfig(e, this);
-  m->hasNotificationActiveIs(true);
-  mirrorConfig_.insert(m->instance(), m);
-  return m;
+  return mirrorConfig_.added(new ZelMirrorConfig(e, this), true);
 }
 
 void OspfConfigSm::mirrorConfigIs(InstanceConfigPtr const& e) {
@@ -114,21 +107,12 @@ void OspfConfigSm::mirrorConfigIs(InstanceConfigPtr const& e) {
   m->zelDoZombieReactors(zelMarkedForDeletion());
 }
 
-OspfConfigSm::InstanceConfigPtr OspfConfigSm::mirrorConfigDel(U32 instance) {
-  Zel::Ptr<ZelMirrorConfig> m = mirrorConfig_.erase(instance);
-  if (!m) return nullptr;
-  auto e = m->notifier();
-  retireReactor(m);
-  return e;
-}
+OspfConfigSm::InstanceConfigPtr OspfConfigSm::mirrorConfigDel(U32 instance) { return mirrorConfig_.retire(instance); }
 
-void OspfConfigSm::mirrorConfigDelAll() {
-  for (auto it = mirrorConfig_.iterator(); it; ++it) mirrorConfigDel(it.key());
-}
+void OspfConfigSm::mirrorConfigDelAll() { mirrorConfig_.retireAll(); }
 
 OspfConfigSm::InstanceConfigPtr OspfConfigSm::mirrorConfig(U32 instance) const {
-  auto m = mirrorConfig_.at(instance);
-  return m ? m->notifier() : nullptr;
+  return mirrorConfig_.followed(instance);
 }
 
 // ---- Instances whose VRF engine is reachable.
@@ -155,36 +139,29 @@ void OspfConfigSm::vreEngineReadyDelAll() {
 // ---- Per-instance reactors.
 
 Zel::Ptr<OspfConfigSm::ZelInstanceConfig> OspfConfigSm::newInstanceConfig(InstanceConfigPtr const& e) {
-  Zel::Ptr<ZelInstanceConfig> r = new ZelInstanceConfig(nullptr, e, this);
-  r->hasNotificationActiveIs(true);
-  instanceConfig_.insert(r->instance(), r);
-  return r;
+  return instanceConfig_.added(new ZelInstanceConfig(nullptr, e, this), true);
 }
 
 void OspfConfigSm::instanceConfigIs(InstanceConfigPtr const& e) {
   if (!e) Zel::throwRangeException(nullMutatorText("instanceConfig"));
-  Zel::Ptr<ZelInstanceConfig> r = instanceConfig_.at(e->instance());
-  if (!r) r = newInstanceConfig(e);
-  else if (r->notifier() == e) return;
-  else r->notifierIs(e);
-  r->zelDoZombieReactors(zelMarkedForDeletion());
+  instanceConfig_.follow(this, e->instance(), e, [&] { return newInstanceConfig(e); });
 }
+
+// The instance reactor keeps its own name for its owner.
+namespace {
+struct DetachInstance {
+  void operator()(OspfConfigSm::ZelInstanceConfig& r) const { r.ospfConfigSmIs(nullptr); }
+};
+}  // namespace
 
 OspfConfigSm::InstanceConfigPtr OspfConfigSm::instanceConfigDel(U32 instance) {
-  Zel::Ptr<ZelInstanceConfig> r = instanceConfig_.erase(instance);
-  if (!r) return nullptr;
-  auto e = r->notifier();
-  retireReactor(r);
-  return e;
+  return instanceConfig_.retire(instance, DetachInstance());
 }
 
-void OspfConfigSm::instanceConfigDelAll() {
-  for (auto it = instanceConfig_.iterator(); it; ++it) instanceConfigDel(it.key());
-}
+void OspfConfigSm::instanceConfigDelAll() { instanceConfig_.retireAll(DetachInstance()); }
 
 OspfConfigSm::InstanceConfigPtr OspfConfigSm::instanceConfig(U32 instance) const {
-  auto r = instanceConfig_.at(instance);
-  return r ? r->notifier() : nullptr;
+  return instanceConfig_.followed(instance);
 }
 
 Zel::Ptr<OspfConfigSm::ZelInstanceConfig> OspfConfigSm::instanceConfigReactor(U32 instance) const {

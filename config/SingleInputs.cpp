@@ -27,10 +27,7 @@ auto followed(Zel::Ptr<R> const& r) -> decltype(r->notifier()) {
 // ---- Reactors.
 
 OspfConfigSm::ZelStatus::ZelStatus(Zel::Ptr<Routing::Ospf::Status> const& e, OspfConfigSm* owner)
-    : SmReactor(owner) {
-  notifierBaseIs(e);
-  isRegisteredNotifieeIs(true);
-}
+    : SmReactor(owner, e) {}
 // Re-pointing hands nothing over: the instance reactors keep their entries
 // until a per-key callback arrives.
 void OspfConfigSm::ZelStatus::notifierIs(Zel::Ptr<Routing::Ospf::Status const> const& e) {
@@ -44,10 +41,7 @@ void OspfConfigSm::ZelStatus::onInstanceStatus(U32 instance) {
 }
 
 OspfConfigSm::ZelShutdown::ZelShutdown(Zel::Ptr<Routing::Ospf::Shutdown> const& e, OspfConfigSm* owner)
-    : SmReactor(owner) {
-  notifierBaseIs(e);
-  isRegisteredNotifieeIs(true);
-}
+    : SmReactor(owner, e) {}
 void OspfConfigSm::ZelShutdown::notifierIs(Zel::Ptr<Routing::Ospf::Shutdown const> const& e) {
   if (e == notifierBase()) return;
   notifierBaseIs(e);
@@ -59,10 +53,7 @@ void OspfConfigSm::ZelShutdown::onInstanceShutdown(U32 instance) {
 }
 
 OspfConfigSm::ZelIpStatus::ZelIpStatus(Zel::Ptr<Ip::Status const> const& e, OspfConfigSm* owner)
-    : SmReactor(owner) {
-  notifierBaseIs(e);
-  isRegisteredNotifieeIs(true);
-}
+    : SmReactor(owner, e) {}
 void OspfConfigSm::ZelIpStatus::notifierIs(Zel::Ptr<Ip::Status const> const& e) {
   if (e == notifierBase()) return;
   notifierBaseIs(e);
@@ -80,16 +71,10 @@ void OspfConfigSm::ZelIpStatus::onIpIntfStatuszelImmediate() {
 }
 
 OspfConfigSm::ZelRoutingConfig::ZelRoutingConfig(Zel::Ptr<Routing::Config const> const& e, OspfConfigSm* owner)
-    : SmReactor(owner) {
-  notifierBaseIs(e);
-  isRegisteredNotifieeIs(true);
-}
+    : SmReactor(owner, e) {}
 OspfConfigSm::ZelRoutingHwStatus::ZelRoutingHwStatus(Zel::Ptr<Routing::Hardware::Status const> const& e,
                                                      OspfConfigSm* owner)
-    : SmReactor(owner) {
-  notifierBaseIs(e);
-  isRegisteredNotifieeIs(true);
-}
+    : SmReactor(owner, e) {}
 
 // ---- Hand-over of one instance's status and shutdown entries.
 

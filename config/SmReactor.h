@@ -1,40 +1,22 @@
-// What every reactor of the configuration state machine shares: the plain
-// back reference to its owner and the retire hook of a reactor that has no
-// deletion handler.
+// The configuration state machine's reactors: the shared reactor base with
+// the state machine as owner. The owner keeps the name its reactors' handlers
+// use for it.
 #pragma once
-#include "config/OspfConfigSm.h"
+#include "base/Reactor.h"
 #include "base/Trace.h"
+#include "config/OspfConfigSm.h"
 
 namespace Korvel {
 
 template <class Base>
-class SmReactor : public Base {
+class SmReactor : public Reactor<Base, OspfConfigSm> {
  public:
-  OspfConfigSm* ospfConfigSm() const { return ospfConfigSm_; }
-  void ospfConfigSmIs(OspfConfigSm* owner) { ospfConfigSm_ = owner; }
-
-  // Retiring only silences the reactor; nothing of the system runs.
-  void zelDoZombieReactors(bool mark) override {
-    if (mark == this->zelMarkedForDeletion()) return;
-    if (this->notifierBase()) this->hasNotificationActiveIs(!mark);
-    this->zelMarkedForDeletionIs(mark);
-  }
+  OspfConfigSm* ospfConfigSm() const { return this->owner(); }
+  void ospfConfigSmIs(OspfConfigSm* owner) { this->ownerIs(owner); }
 
  protected:
-  explicit SmReactor(OspfConfigSm* owner) : ospfConfigSm_(owner) {}
-  ~SmReactor() override { SmReactor::zelDoZombieReactors(true); }
-
- private:
-  OspfConfigSm* ospfConfigSm_;
+  using Reactor<Base, OspfConfigSm>::Reactor;
 };
-
-// Removes a reactor from its owner: retired, detached, silenced.
-template <class R>
-void retireReactor(Zel::Ptr<R> const& r) {
-  r->zelDoZombieReactors(true);
-  r->ospfConfigSmIs(nullptr);
-  r->hasNotificationActiveIs(false);
-}
 
 // The generated setter of a single input: the same entity changes nothing,
 // another one re-points the reactor, null drops it; a missing reactor is
@@ -42,23 +24,11 @@ void retireReactor(Zel::Ptr<R> const& r) {
 // with the reactor in place.
 template <class R, class E, class Make>
 void singleInputIs(OspfConfigSm* owner, Zel::Ptr<R>& slot, Zel::Ptr<E> const& entity, Make const& make) {
-  if (slot) {
-    if (slot->notifier() == entity) return;
-    if (entity) {
-      slot->notifierIs(entity);
-      slot->zelDoZombieReactors(owner->zelMarkedForDeletion());
-      return;
-    }
-    Zel::Ptr<R> old = slot;
-    slot = nullptr;
-    old->zelDoZombieReactors(true);
-    old->ospfConfigSmIs(nullptr);
-    return;
-  }
-  if (!entity) return;
-  slot = make();
-  slot->notifierIs(entity);
-  slot->zelDoZombieReactors(owner->zelMarkedForDeletion());
+  followSlot(owner, slot, entity, [&] {
+    slot = make();
+    slot->notifierIs(entity);
+    return slot;
+  });
 }
 
 template <class R>

@@ -9,58 +9,9 @@ namespace Korvel {
 using Instance = OspfConfigSm::ZelInstanceConfig;
 using AreaCfg = Routing::Ospf::AreaConfig;
 
-Zel::Ptr<Instance::ZelAreaConfig> Instance::newAreaConfig(Zel::Ptr<AreaCfg const> const& areaConfig) {
-  Zel::Ptr<ZelAreaConfig> r = new ZelAreaConfig(zelFwkActivity_, areaConfig, this);
-  r->hasNotificationActiveIs(true);
-  areaConfig_.insert(areaConfig->areaId(), r);
-  return r;
-}
-
-void Instance::areaConfigIs(Zel::Ptr<AreaCfg const> const& areaConfig) {
-  if (!areaConfig)
-    Zel::throwRangeException(
-        "null _areaConfig parameter to mutator for Korvel::OspfConfigSm::ZelInstanceConfig::areaConfig not allowed\"");
-  Brelt::IpAddr id = areaConfig->areaId();
-  Zel::Ptr<ZelAreaConfig> r = areaConfig_.at(id);
-  if (!r) {
-    r = newAreaConfig(areaConfig);
-    r->zelDoZombieReactors(zelMarkedForDeletion());
-    return;
-  }
-  if (r->notifier() == areaConfig) return;
-  r->notifierIs(areaConfig);
-  r->zelDoZombieReactors(zelMarkedForDeletion());
-}
-
-Zel::Ptr<AreaCfg const> Instance::areaConfigDel(Brelt::IpAddr id) {
-  Zel::Ptr<ZelAreaConfig> r = areaConfig_.erase(id);
-  if (!r) return nullptr;
-  auto followed = r->notifier();
-  r->zelDoZombieReactors(true);
-  r->zelInstanceConfigIs(nullptr);
-  r->hasNotificationActiveIs(false);
-  // Statements recorded under the area are forgotten with it, so that the
-  // area coming back adds them again.
+void Instance::forgetNetworkStatementsOf(Brelt::IpAddr id) {
   for (auto it = networkArea_.iterator(); it; ++it)
     if (it.value()->areaConfig() && it.value()->areaConfig()->areaId() == id) networkArea_.erase(it.key());
-  return followed;
-}
-
-Zel::Ptr<AreaCfg const> Instance::areaConfig(Brelt::IpAddr id) const {
-  auto r = areaConfig_.at(id);
-  return r ? r->notifier() : nullptr;
-}
-
-void Instance::zel_handleAreaConfig(ZelAreaConfig* reactor) {
-  if (reactor) reactor->handleDel();
-}
-
-void Instance::handleAreaConfigSync() {
-  auto cfg = instanceConfig();
-  if (!cfg) return;
-  for (auto it = cfg->areaConfigIteratorConst(); it; ++it) areaConfigIs(it.value());
-  for (auto it = areaConfig_.iterator(); it; ++it)
-    if (!cfg->areaConfig(it.key())) areaConfigDel(it.key());
 }
 
 // An area created at run time takes the configured statements that name it:
@@ -88,7 +39,7 @@ void Instance::onAreaConfigzelImmediate() {
 }
 
 void Instance::addNetworkStatementsOf(Brelt::IpAddr id) {
-  KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelInstanceConfig::addNetworkStatementsOf(Brelt::IpAddr) for instance "
+  KORVEL_TRACE(8, kZelSignature << "addNetworkStatementsOf(Brelt::IpAddr) for instance "
                       << instance() << " area " << id);
   auto cfg = instanceConfig();
   if (!cfg) return;
@@ -105,7 +56,7 @@ bool current(Routing::Ospf::InstanceConfig const& cfg, Zel::Ptr<AreaCfg const> c
 }  // namespace
 
 void Instance::handleNetworkArea(Brelt::Prefix const& prefix) {
-  KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelInstanceConfig::handleNetworkArea(const Brelt::Prefix&) for instance "
+  KORVEL_TRACE(8, kZelSignature << "handleNetworkArea(const Brelt::Prefix&) for instance "
                       << instance() << " network " << prefix);
   auto cfg = instanceConfig();
   if (!cfg) return;
@@ -129,18 +80,12 @@ void Instance::handleNetworkArea(Brelt::Prefix const& prefix) {
 }
 
 void Instance::handleNetworkArea() {
-  KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelInstanceConfig::handleNetworkArea() for instance " << instance());
+  KORVEL_TRACE(8, kZelSignature << "handleNetworkArea() for instance " << instance());
   auto cfg = instanceConfig();
   if (!cfg) return;
   for (auto it = cfg->networkAreaIteratorConst(); it; ++it) handleNetworkArea(it.key());
 }
 
-void Instance::onNetworkArea(Brelt::Prefix prefix) {
-  if (!zelMarkedForDeletion()) handleNetworkArea(prefix);
-}
-void Instance::onNetworkAreazelImmediate() {
-  if (!zelMarkedForDeletion()) handleNetworkArea();
-}
 
 void Instance::networkAreaIs(Brelt::Prefix const& prefix, Zel::Ptr<AreaCfg const> const& area) {
   Zel::Ptr<ZelNetworkArea> e = networkArea_.at(prefix);

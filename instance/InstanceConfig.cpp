@@ -13,68 +13,13 @@ namespace Korvel {
 
 using Instance = OspfConfigSm::ZelInstanceConfig;
 
-namespace {
-
-using Handler = void (Instance::*)();
-
-// The setting handlers, in the order a new reactor runs them and re-binding
-// replays them: each row says which of the two runs it.
-struct OrderedHandler {
-  Handler handler;
-  bool construction;
-  bool rebinding;
-};
-OrderedHandler const kSettingOrder[] = {
-    {&Instance::handleAsePref, true, true},
-    {&Instance::handleInterPref, true, true},
-    {&Instance::handleDefaultMetric, true, true},
-    {&Instance::handleInternalPref, true, true},
-    {&Instance::handleFloodPacing, true, true},
-    {&Instance::handleLls, true, true},
-    {&Instance::handleMaxLsa, true, true},
-    {&Instance::handleMaxLsaThreshold, true, true},
-    {&Instance::handleMaxLsaWarningOnly, true, true},
-    {&Instance::handleSimultaneousBringUp, true, true},
-    {&Instance::handleLsaRetransmissionThreshold, true, true},
-    {&Instance::handleRefBw, true, true},
-    {&Instance::handleAdjacencyLogging, true, true},
-    {&Instance::handleSpfThrottleTimerConfig, true, true},
-    {&Instance::handleLsaArrivalTimerConfig, true, true},
-    {&Instance::handleLsaThrottleTimerConfig, true, true},
-    {&Instance::handleOutDelayTimerConfig, true, true},
-    {&Instance::handleMaxMetricConfig, true, true},
-    {&Instance::handleGracefulRestart, true, true},
-    {&Instance::handleGrGracePeriod, true, true},
-    {&Instance::handleGrHelper, true, true},
-    {&Instance::handleGrHelperLooseLsaChk, true, true},
-    {&Instance::handleDistListIn, true, true},
-    {&Instance::handleEnable, true, true},
-    {&Instance::handleRouterId, true, true},
-    {&Instance::handleMaxEcmp, true, true},
-    {&Instance::handlePointToPointRoutes, true, true},
-    // Re-binding replays the redistribution after this table, together with
-    // the removal of protocols the old entity held.
-    {static_cast<Handler>(&Instance::handleRedistributeConfig), true, false},
-    {&Instance::handlePassiveByDefault, true, true},
-    {&Instance::handleRfc1583Compat, true, true},
-    {static_cast<Handler>(&Instance::handleSummaryAddrConfig), false, true},
-    {&Instance::handleBfdEnabledState, true, true},
-    {&Instance::handleMplsLdpSync, true, true},
-    {&Instance::handleAclConfigured, true, true},
-    // Re-binding runs it after the network statements.
-    {&Instance::handleDefInfoOrigin, true, false},
-};
-
-}  // namespace
-
 Instance::ZelInstanceConfig(Zel::Ptr<Zel::ActivityConfig> const& activity,
                             Zel::Ptr<Routing::Ospf::InstanceConfig const> const& config, OspfConfigSm* ospfConfigSm)
     : zelFwkActivity_(activity), ospfConfigSm_(ospfConfigSm) {
   NotifieeConst::notifierIs(config);
   if (config) {
     handleNew();
-    for (auto const& row : kSettingOrder)
-      if (row.construction) (this->*row.handler)();
+    zelConstructionReplay();
   }
   isRegisteredNotifieeIs(true);
   if (instanceConfig()) {
@@ -90,12 +35,12 @@ Instance::ZelInstanceConfig(Zel::Ptr<Zel::ActivityConfig> const& activity,
 
 Instance::~ZelInstanceConfig() {
   zelDoZombieReactors(true);
-  if (instanceStatus_) instanceStatus_->zelInstanceConfigIs(nullptr);
-  if (instanceShutdown_) instanceShutdown_->zelInstanceConfigIs(nullptr);
-  if (routingConfig_) routingConfig_->zelInstanceConfigIs(nullptr);
-  if (routingHwStatus_) routingHwStatus_->zelInstanceConfigIs(nullptr);
-  if (ldpConfig_) ldpConfig_->zelInstanceConfigIs(nullptr);
-  if (delayedEnable_) delayedEnable_->zelInstanceConfigIs(nullptr);
+  if (instanceStatus_) instanceStatus_->ownerIs(nullptr);
+  if (instanceShutdown_) instanceShutdown_->ownerIs(nullptr);
+  if (routingConfig_) routingConfig_->ownerIs(nullptr);
+  if (routingHwStatus_) routingHwStatus_->ownerIs(nullptr);
+  if (ldpConfig_) ldpConfig_->ownerIs(nullptr);
+  if (delayedEnable_) delayedEnable_->ownerIs(nullptr);
   for (auto it = areaConfig_.iterator(); it; ++it) it.value()->zelInstanceConfigIs(nullptr);
   areaConfig_.clear();
   networkArea_.clear();
@@ -104,9 +49,25 @@ Instance::~ZelInstanceConfig() {
 U32 Instance::instance() const { return instanceConfig() ? instanceConfig()->instance() : 0; }
 
 Rib::VumTagArray::Ptr Instance::vumPath() const {
-  L3::VrfName vrf = instanceConfig() ? instanceConfig()->vrfName() : L3::VrfName();
-  KORVEL_TRACE(8, "Rib::VumTagArray::Ptr Korvel::OspfConfigSm::ZelInstanceConfig::vumPath() const " << vrf);
-  auto p = vumVrePath(vrf);
+  L3::VrfName vrf = vumPathVrf();
+  vumPathTrace(vrf);
+  return vumPathBuilt(vrf);
+}
+
+L3::VrfName Instance::vumPathVrf() const {
+  auto cfg = instanceConfig();
+  return cfg ? cfg->vrfName() : L3::VrfName();
+}
+
+// The records carry the names of the functions that build the path, also
+// when a kept path stands in for the build.
+void Instance::vumPathTrace(L3::VrfName const& vrf) const {
+  KORVEL_TRACE_AS("vumPath", 8, "Rib::VumTagArray::Ptr Korvel::OspfConfigSm::ZelInstanceConfig::vumPath() const " << vrf);
+  vumVrePathTrace(vrf);
+}
+
+Rib::VumTagArray::Ptr Instance::vumPathBuilt(L3::VrfName const& vrf) const {
+  auto p = vumVrePathBuilt(vrf);
   p->doPushPath(pathTagOspf);
   p->doPushU32(pathTagInstance, instance());
   return p;
@@ -115,12 +76,12 @@ Rib::VumTagArray::Ptr Instance::vumPath() const {
 static Zel::String8 tracingName(U32 instance) { return Zel::String8("Ospf" + std::to_string(instance)); }
 
 void Instance::handleNew() {
-  KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelInstanceConfig::handleNew() for " << instance());
+  KORVEL_TRACE(8, kZelSignature << "handleNew() for " << instance());
   OspfConfigSm* sm = ospfConfigSm_;
   auto cfg = instanceConfig();
   if (!cfg) {
     // Only the agent's tools can get here: the registry always builds with one.
-    KORVEL_TRACE(0, "void Korvel::OspfConfigSm::ZelInstanceConfig::handleNew() without a configuration");
+    KORVEL_TRACE(0, kZelSignature << "handleNew() without a configuration");
     return;
   }
   initializedIs(false);
@@ -154,7 +115,7 @@ void Instance::handleNew() {
   if (sm && !sm->ldpConfigColl() && rootLdpConfigColl()) sm->ldpConfigCollIs(rootLdpConfigColl());
   if (auto coll = sm ? sm->ldpConfigColl() : nullptr) {
     if (auto entry = coll->config(vrf)) {
-      KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelInstanceConfig::handleNew() create ldpConfig state machine");
+      KORVEL_TRACE(8, kZelSignature << "handleNew() create ldpConfig state machine");
       ldpConfigIs(entry);
       handleLdpIntfConfigColl();
     }
@@ -171,11 +132,7 @@ void Instance::notifierIs(Zel::Ptr<Routing::Ospf::InstanceConfig const> const& p
   std::vector<Routing::Rib::RouteProto> oldProtos = old ? old->redistributeConfigKeys() : std::vector<Routing::Rib::RouteProto>();
   NotifieeConst::notifierIs(p);
   if (p) {
-    for (auto const& row : kSettingOrder) {
-      if (!row.rebinding) continue;
-      if (zelMarkedForDeletion()) break;
-      (this->*row.handler)();
-    }
+    zelRebindingReplay();
     if (!zelMarkedForDeletion()) {
       for (auto proto : oldProtos)
         if (!p->redistributeConfigHas(proto)) handleRedistributeConfig(proto);
@@ -233,11 +190,11 @@ void Instance::zelDoZombieReactors(bool mark) {
 }
 
 void Instance::handleDel() {
-  KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelInstanceConfig::handleDel() for " << instance());
+  KORVEL_TRACE(8, kZelSignature << "handleDel() for " << instance());
   auto cfg = instanceConfig();
   OspfConfigSm* sm = ospfConfigSm_;
   if (!cfg || !sm) {
-    KORVEL_TRACE(0, "void Korvel::OspfConfigSm::ZelInstanceConfig::handleDel() without a configuration or owner for "
+    KORVEL_TRACE(0, kZelSignature << "handleDel() without a configuration or owner for "
                         << instance());
     return;
   }
@@ -275,11 +232,5 @@ void Instance::handleDel() {
   Rib::VumCommit::doCommit();
 }
 
-void Instance::onEnable() {
-  if (!zelMarkedForDeletion()) handleEnable();
-}
-void Instance::onRouterId() {
-  if (!zelMarkedForDeletion()) handleRouterId();
-}
 
 }  // namespace Korvel

@@ -2,6 +2,7 @@
 // every instance setting, enables it, follows its areas and network
 // statements, and deletes it again.
 #pragma once
+#include "base/SettingRow.h"
 #include "base/VrfEngine.h"
 #include "config/OspfConfigSm.h"
 #include "rib/Vum.h"
@@ -11,6 +12,10 @@
 namespace Korvel {
 
 class OspfConfigSm::ZelInstanceConfig : public Routing::Ospf::InstanceConfig::NotifieeConst {
+  // Settings, handler declarations, their dispatch, the replay orders and the
+  // handlers the agent's tools may run: instance/InstanceConfig.zel.
+#include "instance/InstanceConfig.reactor.h"
+
  public:
   // Nested watchers (InstanceWatchers.h), area reactors (area/AreaConfig.h)
   // and the network-statement record.
@@ -46,56 +51,23 @@ class OspfConfigSm::ZelInstanceConfig : public Routing::Ospf::InstanceConfig::No
 
   // Engine paths: the instance, and the aggregation path of its VRF.
   Rib::VumTagArray::Ptr vumPath() const;
+  // The instance path's traces, and the path without them, for a kept path
+  // that starts with it.
+  L3::VrfName vumPathVrf() const;
+  void vumPathTrace(L3::VrfName const& vrf) const;
+  Rib::VumTagArray::Ptr vumPathBuilt(L3::VrfName const& vrf) const;
   Rib::VumTagArray::Ptr vumOspfAggrPath() const;
 
   // Lifecycle.
   void handleNew();
   void handleDel();
 
-  // Enabling and router id.
-  void handleEnable();
-  void handleRouterId();
+  // Enabling.
   void handleLocalEnable();
 
-  // Settings that travel as one operation each.
-  void handleAsePref();
-  void handleInterPref();
-  void handleDefaultMetric();
-  void handleRfc1583Compat();
-  void handleInternalPref();
-  void handleSpfThrottleTimerConfig();
-  void handleLsaArrivalTimerConfig();
-  void handleLsaThrottleTimerConfig();
-  void handleOutDelayTimerConfig();
-  void handleLls();
-  void handleMaxLsa();
-  void handleMaxLsaThreshold();
-  void handleMaxLsaWarningOnly();
-  void handleSimultaneousBringUp();
-  void handleAdjacencyLogging();
-  void handleMaxEcmp();
-  void handleRefBw();
-  void handlePointToPointRoutes();
-  void handleFloodPacing();
-  void handlePassiveByDefault();
-  void handleBfdEnabledState();
-  void handleDistListIn();
-  void handleMaxMetricConfig();
-  void handleGracefulRestart();
-  void handleGrGracePeriod();
-  void handleGrHelper();
-  void handleGrHelperLooseLsaChk();
-  void handleMplsLdpSync();
-  void handleLsaRetransmissionThreshold();
-  void handleAclConfigured();
-
   // Redistribution and summary addresses.
-  void handleRedistributeConfig(Routing::Rib::RouteProto proto);
-  void handleRedistributeConfig();
   void redistributeOspfAggregate(bool enable);
   void reconfigSummAddrForProto(Routing::Rib::RouteProto proto, bool del);
-  void handleSummaryAddrConfig(Brelt::Prefix const& prefix);
-  void handleSummaryAddrConfig();
   void configOspfAggAddrForRedistProtos(Brelt::Prefix const& prefix, bool del);
   void configOspfAggAddrForProto(Brelt::Prefix const& prefix, Routing::Rib::RouteProto proto, bool del);
   void deleteOspfAggAddr(Brelt::Prefix const& prefix);
@@ -105,7 +77,6 @@ class OspfConfigSm::ZelInstanceConfig : public Routing::Ospf::InstanceConfig::No
   void delSummAddrInternalRm(Brelt::Prefix const& prefix);
 
   // Default-information origination.
-  void handleDefInfoOrigin();
   void configureDefInfoAggr(bool add);
 
   // Watchers of the instance's status, shutdown, routing, hardware and LDP
@@ -140,73 +111,20 @@ class OspfConfigSm::ZelInstanceConfig : public Routing::Ospf::InstanceConfig::No
   void handleLdpIntfConfigColl();
 
   // Areas and network statements.
-  Zel::Ptr<ZelAreaConfig> newAreaConfig(Zel::Ptr<Routing::Ospf::AreaConfig const> const& areaConfig);
-  void areaConfigIs(Zel::Ptr<Routing::Ospf::AreaConfig const> const& areaConfig);
-  Zel::Ptr<Routing::Ospf::AreaConfig const> areaConfigDel(Brelt::IpAddr id);
-  // The configuration the area reactor of that id follows.
-  Zel::Ptr<Routing::Ospf::AreaConfig const> areaConfig(Brelt::IpAddr id) const;
-  Zel::Ptr<ZelAreaConfig> areaConfigReactor(Brelt::IpAddr id) const { return areaConfig_.at(id); }
   Zel::HashMap<Brelt::IpAddr, Zel::Ptr<ZelAreaConfig>> const& areaConfigs() const { return areaConfig_; }
-  void zel_handleAreaConfig(ZelAreaConfig* reactor);
-  void handleAreaConfigSync();
   // Adds the configured statements that name a newly created area.
   void addNetworkStatementsOf(Brelt::IpAddr id);
-  void handleNetworkArea(Brelt::Prefix const& prefix);
-  void handleNetworkArea();
   void networkAreaIs(Brelt::Prefix const& prefix, Zel::Ptr<Routing::Ospf::AreaConfig const> const& area);
   Zel::Ptr<Routing::Ospf::AreaConfig const> networkAreaDel(Brelt::Prefix const& prefix);
   Zel::Ptr<Routing::Ospf::AreaConfig const> networkArea(Brelt::Prefix const& prefix) const;
   Zel::Ptr<ZelNetworkArea> newNetworkArea(Brelt::Prefix const& prefix,
                                           Zel::Ptr<Routing::Ospf::AreaConfig const> const& area);
 
-  // Callbacks of the followed configuration, in its attribute order.
-  void onAsePref() override;
-  void onInterPref() override;
-  void onDefaultMetric() override;
-  void onRfc1583Compat() override;
-  void onEnable() override;
-  void onInternalPref() override;
-  void onSpfThrottleTimerConfig() override;
-  void onLsaArrivalInt() override;
-  void onLsaThrottleTimerConfig() override;
-  void onLsaOutDelayTimerConfig() override;
-  void onRouterId() override;
-  void onLls() override;
-  void onMaxLsa() override;
-  void onMaxLsaThreshold() override;
-  void onMaxLsaWarningOnly() override;
-  void onSimultaneousBringUp() override;
-  void onAdjacencyLogging() override;
-  void onMaxEcmp() override;
-  void onRefBw() override;
-  void onPointToPointRoutes() override;
-  void onFloodPacing() override;
-  void onAreaConfig(Brelt::IpAddr id) override;
-  void onAreaConfigzelImmediate() override;
-  void onNetworkArea(Brelt::Prefix prefix) override;
-  void onNetworkAreazelImmediate() override;
-  void onRedistributeConfig(Routing::Rib::RouteProto proto) override;
-  void onRedistributeConfigzelImmediate() override;
-  void onPassiveByDefault() override;
-  void onDefInfoOrigin() override;
-  void onDefInfoOriginAlways() override;
-  void onDefInfoMetric() override;
-  void onDefInfoMetricType() override;
-  void onDefInfoRouteMap() override;
-  void onBfdEnabledState() override;
-  void onDistListIn() override;
-  void onSummaryAddrConfig(Brelt::Prefix prefix) override;
-  void onSummaryAddrConfigzelImmediate() override;
-  void onMaxMetricConfig() override;
-  void onGracefulRestart() override;
-  void onGrGracePeriod() override;
-  void onGrHelper() override;
-  void onGrHelperLooseLsaChk() override;
-  void onMplsLdpSync() override;
-  void onLsaRetransmissionThreshold() override;
-  void onAclConfigured() override;
-
  private:
+  bool live() const { return !zelMarkedForDeletion(); }
+  // Statements recorded under a removed area are forgotten with it, so that
+  // the area coming back adds them again.
+  void forgetNetworkStatementsOf(Brelt::IpAddr id);
   Zel::Ptr<Zel::ActivityConfig> zelFwkActivity_;
   Zel::Ptr<ZelInstanceStatus> instanceStatus_;
   Zel::Ptr<ZelInstanceShutdown> instanceShutdown_;
@@ -216,7 +134,6 @@ class OspfConfigSm::ZelInstanceConfig : public Routing::Ospf::InstanceConfig::No
   bool initialized_ = false;
   Zel::Ptr<ZelDelayedEnable> delayedEnable_;
   bool localEnable_ = false;
-  Zel::HashMap<Brelt::IpAddr, Zel::Ptr<ZelAreaConfig>> areaConfig_;
   Zel::HashMap<Brelt::Prefix, Zel::Ptr<ZelNetworkArea>> networkArea_;
   OspfConfigSm* ospfConfigSm_ = nullptr;
 };

@@ -23,7 +23,7 @@ bool wantsAggregate(Routing::Ospf::InstanceConfig const& c) {
 }  // namespace
 
 void Instance::handleDefInfoOrigin() {
-  KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelInstanceConfig::handleDefInfoOrigin()");
+  KORVEL_TRACE(8, kZelSignature << "handleDefInfoOrigin()");
   auto cfg = instanceConfig();
   if (!cfg) return;
   auto op = Rib::VumOp::VumOpIs(Zel::Name("DefInfoOrigin"), vumPath());
@@ -38,7 +38,7 @@ void Instance::handleDefInfoOrigin() {
 }
 
 void Instance::configureDefInfoAggr(bool add) {
-  KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelInstanceConfig::configureDefInfoAggr(bool)");
+  KORVEL_TRACE(8, kZelSignature << "configureDefInfoAggr(bool)");
   auto cfg = instanceConfig();
   if (!cfg) return;
   Brelt::IpGenPrefix prefix = defaultRoute();
@@ -85,10 +85,5 @@ void Instance::configureDefInfoAggr(bool add) {
 
 bool defInfoWantsAggregate(Routing::Ospf::InstanceConfig const& c) { return wantsAggregate(c); }
 
-void Instance::onDefInfoOrigin() { if (!zelMarkedForDeletion()) handleDefInfoOrigin(); }
-void Instance::onDefInfoOriginAlways() { if (!zelMarkedForDeletion()) handleDefInfoOrigin(); }
-void Instance::onDefInfoMetric() { if (!zelMarkedForDeletion()) handleDefInfoOrigin(); }
-void Instance::onDefInfoMetricType() { if (!zelMarkedForDeletion()) handleDefInfoOrigin(); }
-void Instance::onDefInfoRouteMap() { if (!zelMarkedForDeletion()) handleDefInfoOrigin(); }
 
 }  // namespace Korvel

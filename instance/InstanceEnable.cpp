@@ -63,9 +63,9 @@ void Instance::localEnableIs(bool b) {
 }
 
 void Instance::handleLocalEnable() {
-  KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelInstanceConfig::handleLocalEnable() for " << instance());
+  KORVEL_TRACE(8, kZelSignature << "handleLocalEnable() for " << instance());
   if (!instanceConfig()) {
-    KORVEL_TRACE(0, "void Korvel::OspfConfigSm::ZelInstanceConfig::handleLocalEnable() without a configuration");
+    KORVEL_TRACE(0, kZelSignature << "handleLocalEnable() without a configuration");
     return;
   }
   auto op = Rib::VumOp::VumOpIs(Zel::Name("Enable"), vumPath());
@@ -102,10 +102,10 @@ Brelt::IpAddr automaticRouterId(L3::VrfName const& vrf) {
 }  // namespace
 
 void Instance::handleRouterId() {
-  KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelInstanceConfig::handleRouterId() for " << instance());
+  KORVEL_TRACE(8, kZelSignature << "handleRouterId() for " << instance());
   auto cfg = instanceConfig();
   if (!cfg) {
-    KORVEL_TRACE(0, "void Korvel::OspfConfigSm::ZelInstanceConfig::handleRouterId() without a configuration");
+    KORVEL_TRACE(0, kZelSignature << "handleRouterId() without a configuration");
     return;
   }
   auto op = Rib::VumOp::VumOpIs(Zel::Name("RouterId"), vumPath());

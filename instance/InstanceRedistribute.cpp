@@ -77,8 +77,8 @@ Rib::VumTagArray::Ptr Instance::vumOspfAggrPath() const {
   return p;
 }
 
-void Instance::handleRedistributeConfig(RouteProto proto) {
-  KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelInstanceConfig::handleRedistributeConfig(Routing::Rib::RouteProto)"
+void Instance::handleRedistributeConfig(RouteProto const& proto) {
+  KORVEL_TRACE(8, kZelSignature << "handleRedistributeConfig(Routing::Rib::RouteProto)"
                       << " for instance " << instance() << " proto " << proto);
   auto cfg = instanceConfig();
   if (!cfg) return;
@@ -126,14 +126,14 @@ void Instance::handleRedistributeConfig(RouteProto proto) {
 }
 
 void Instance::handleRedistributeConfig() {
-  KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelInstanceConfig::handleRedistributeConfig()");
+  KORVEL_TRACE(8, kZelSignature << "handleRedistributeConfig()");
   auto cfg = instanceConfig();
   if (!cfg) return;
   for (auto it = cfg->redistributeConfigIteratorConst(); it; ++it) handleRedistributeConfig(it.key());
 }
 
 void Instance::redistributeOspfAggregate(bool enable) {
-  KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelInstanceConfig::redistributeOspfAggregate(bool) for "
+  KORVEL_TRACE(8, kZelSignature << "redistributeOspfAggregate(bool) for "
                       << instance() << " enable " << (enable ? 1 : 0));
   RedistOps ops = redistOps(*this, kRouteProtoAggregate);
   if (enable) {
@@ -150,7 +150,7 @@ void Instance::redistributeOspfAggregate(bool enable) {
 }
 
 void Instance::reconfigSummAddrForProto(RouteProto proto, bool del) {
-  KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelInstanceConfig::reconfigSummAddrForProto(Routing::Rib::RouteProto, bool)"
+  KORVEL_TRACE(8, kZelSignature << "reconfigSummAddrForProto(Routing::Rib::RouteProto, bool)"
                       << " for instance " << instance() << " proto " << proto << " delete " << (del ? 1 : 0));
   auto cfg = instanceConfig();
   if (!cfg) return;
@@ -161,7 +161,7 @@ void Instance::reconfigSummAddrForProto(RouteProto proto, bool del) {
 }
 
 void Instance::configOspfAggAddrForRedistProtos(Brelt::Prefix const& prefix, bool del) {
-  KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelInstanceConfig::configOspfAggAddrForRedistProtos(const Brelt::Prefix&, bool)"
+  KORVEL_TRACE(8, kZelSignature << "configOspfAggAddrForRedistProtos(const Brelt::Prefix&, bool)"
                       << " for instance " << instance() << " prefix " << prefix << " delete " << (del ? 1 : 0));
   auto cfg = instanceConfig();
   if (!cfg) return;
@@ -173,7 +173,7 @@ void Instance::configOspfAggAddrForRedistProtos(Brelt::Prefix const& prefix, boo
 }
 
 void Instance::configOspfAggAddrForProto(Brelt::Prefix const& prefix, RouteProto proto, bool del) {
-  KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelInstanceConfig::configOspfAggAddrForProto(const Brelt::Prefix&, "
+  KORVEL_TRACE(8, kZelSignature << "configOspfAggAddrForProto(const Brelt::Prefix&, "
                   "Routing::Rib::RouteProto, bool)"
                       << " for instance " << instance() << " prefix " << prefix << " proto " << proto << " delete "
                       << (del ? 1 : 0));
@@ -182,7 +182,7 @@ void Instance::configOspfAggAddrForProto(Brelt::Prefix const& prefix, RouteProto
   Routing::Ospf::SummaryAddress summary = cfg->summaryAddrConfig(prefix);
   executeAggregationInstance(*this);
   std::string key = prefixText(prefix) + "/" + std::to_string(proto);
-  KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelInstanceConfig::configOspfAggAddrForProto(const Brelt::Prefix&, "
+  KORVEL_TRACE(8, kZelSignature << "configOspfAggAddrForProto(const Brelt::Prefix&, "
                   "Routing::Rib::RouteProto, bool) AGGRGEN ENTRY key "
                       << key);
   auto entryPath = addressPath(*this, prefix);
@@ -232,7 +232,7 @@ void Instance::configOspfAggAddrForProto(Brelt::Prefix const& prefix, RouteProto
 }
 
 void Instance::handleSummaryAddrConfig(Brelt::Prefix const& prefix) {
-  KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelInstanceConfig::handleSummaryAddrConfig(const Brelt::Prefix&)"
+  KORVEL_TRACE(8, kZelSignature << "handleSummaryAddrConfig(const Brelt::Prefix&)"
                       << " for instance " << instance() << " prefix " << prefix);
   auto cfg = instanceConfig();
   if (!cfg) return;
@@ -250,14 +250,14 @@ void Instance::handleSummaryAddrConfig(Brelt::Prefix const& prefix) {
 }
 
 void Instance::handleSummaryAddrConfig() {
-  KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelInstanceConfig::handleSummaryAddrConfig()");
+  KORVEL_TRACE(8, kZelSignature << "handleSummaryAddrConfig()");
   auto cfg = instanceConfig();
   if (!cfg) return;
   for (auto it = cfg->summaryAddrConfigIteratorConst(); it; ++it) handleSummaryAddrConfig(it.key());
 }
 
 void Instance::deleteOspfAggAddr(Brelt::Prefix const& prefix) {
-  KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelInstanceConfig::deleteOspfAggAddr(const Brelt::Prefix&)"
+  KORVEL_TRACE(8, kZelSignature << "deleteOspfAggAddr(const Brelt::Prefix&)"
                       << " for instance " << instance() << " prefix " << prefix);
   auto op = Rib::VumOp::VumOpIs(Zel::Name("Address"), addressPath(*this, prefix));
   op->deletionIs(true);
@@ -269,7 +269,7 @@ Zel::String8 Instance::getSummAddrIntRmName(Brelt::Prefix const& prefix) const {
 }
 
 void Instance::addSummAddrInternalRm(Brelt::Prefix const& prefix) {
-  KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelInstanceConfig::addSummAddrInternalRm(const Brelt::Prefix&)"
+  KORVEL_TRACE(8, kZelSignature << "addSummAddrInternalRm(const Brelt::Prefix&)"
                       << " for instance " << instance() << " prefix " << prefix << " add internal routemap");
   auto rm = RibRouteMap::vumFactory(instanceConfig()->vrfName());
   rm->doAddMapSequence(getSummAddrIntRmName(prefix), kMatchPermit, kInternalSequence);
@@ -277,7 +277,7 @@ void Instance::addSummAddrInternalRm(Brelt::Prefix const& prefix) {
 }
 
 void Instance::internalRouteMapSetTag(Brelt::Prefix const& prefix, U32 tag) {
-  KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelInstanceConfig::internalRouteMapSetTag(const Brelt::Prefix&, U32)"
+  KORVEL_TRACE(8, kZelSignature << "internalRouteMapSetTag(const Brelt::Prefix&, U32)"
                       << " for instance " << instance() << " prefix " << prefix << " set tag " << tag);
   auto rm = RibRouteMap::vumFactory(instanceConfig()->vrfName());
   rm->doSetIntValue(getSummAddrIntRmName(prefix), kInternalSequence, 3, tag);
@@ -285,22 +285,12 @@ void Instance::internalRouteMapSetTag(Brelt::Prefix const& prefix, U32 tag) {
 }
 
 void Instance::delSummAddrInternalRm(Brelt::Prefix const& prefix) {
-  KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelInstanceConfig::delSummAddrInternalRm(const Brelt::Prefix&)"
+  KORVEL_TRACE(8, kZelSignature << "delSummAddrInternalRm(const Brelt::Prefix&)"
                       << " for instance " << instance() << " prefix " << prefix << " delete internal routemap");
   auto rm = RibRouteMap::vumFactory(instanceConfig()->vrfName());
   rm->doDeleteRouteMap(getSummAddrIntRmName(prefix));
   rm->doCommit();
 }
 
-void Instance::onRedistributeConfig(RouteProto proto) {
-  if (!zelMarkedForDeletion()) handleRedistributeConfig(proto);
-}
-void Instance::onRedistributeConfigzelImmediate() {}
-void Instance::onSummaryAddrConfig(Brelt::Prefix prefix) {
-  if (!zelMarkedForDeletion()) handleSummaryAddrConfig(prefix);
-}
-void Instance::onSummaryAddrConfigzelImmediate() {
-  if (!zelMarkedForDeletion()) handleSummaryAddrConfig();
-}
 
 }  // namespace Korvel

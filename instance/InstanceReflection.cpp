@@ -23,7 +23,7 @@ Zel::AttrInfo op(char const* name, void (Instance::*h)(), Needs needs) {
     if (!args.empty()) throw Zel::ParseError("takes no argument");
     auto& r = static_cast<Instance&>(p);
     if (needs == Needs::Initialized && !r.initialized()) {
-      KORVEL_TRACE(0, "void Korvel::OspfConfigSm::ZelInstanceConfig::" << handler << "() before initialization for "
+      KORVEL_TRACE(0, Instance::kZelSignature << handler << "() before initialization for "
                                                                         << r.instance());
       return "";
     }
@@ -45,44 +45,8 @@ Zel::TypeInfo* makeType() {
       Zel::scalarAttr<Instance>("initialized", 0, "Bool", [](Instance const& r) { return r.initialized(); }));
   t->attrs.push_back(
       Zel::scalarAttr<Instance>("localEnable", 0, "Bool", [](Instance const& r) { return r.localEnable(); }));
-  using H = void (Instance::*)();
-  struct Row {
-    char const* name;
-    H h;
-    Needs needs = Needs::Nothing;
-  };
-  Row const rows[] = {
-      {"handleNew", &Instance::handleNew}, {"handleDel", &Instance::handleDel},
-      {"handleEnable", &Instance::handleEnable}, {"handleRouterId", &Instance::handleRouterId},
-      {"handleLocalEnable", &Instance::handleLocalEnable}, {"handleAsePref", &Instance::handleAsePref},
-      {"handleInterPref", &Instance::handleInterPref}, {"handleDefaultMetric", &Instance::handleDefaultMetric},
-      {"handleRfc1583Compat", &Instance::handleRfc1583Compat}, {"handleInternalPref", &Instance::handleInternalPref},
-      {"handleSpfThrottleTimerConfig", &Instance::handleSpfThrottleTimerConfig},
-      {"handleLsaArrivalTimerConfig", &Instance::handleLsaArrivalTimerConfig},
-      {"handleLsaThrottleTimerConfig", &Instance::handleLsaThrottleTimerConfig},
-      {"handleOutDelayTimerConfig", &Instance::handleOutDelayTimerConfig}, {"handleLls", &Instance::handleLls},
-      {"handleMaxLsa", &Instance::handleMaxLsa}, {"handleMaxLsaThreshold", &Instance::handleMaxLsaThreshold},
-      {"handleMaxLsaWarningOnly", &Instance::handleMaxLsaWarningOnly},
-      {"handleSimultaneousBringUp", &Instance::handleSimultaneousBringUp},
-      {"handleAdjacencyLogging", &Instance::handleAdjacencyLogging}, {"handleMaxEcmp", &Instance::handleMaxEcmp},
-      {"handleRefBw", &Instance::handleRefBw}, {"handlePointToPointRoutes", &Instance::handlePointToPointRoutes},
-      {"handleFloodPacing", &Instance::handleFloodPacing}, {"handlePassiveByDefault", &Instance::handlePassiveByDefault},
-      {"handleBfdEnabledState", &Instance::handleBfdEnabledState}, {"handleDistListIn", &Instance::handleDistListIn},
-      {"handleMaxMetricConfig", &Instance::handleMaxMetricConfig},
-      {"handleGracefulRestart", &Instance::handleGracefulRestart}, {"handleGrGracePeriod", &Instance::handleGrGracePeriod},
-      {"handleGrHelper", &Instance::handleGrHelper}, {"handleGrHelperLooseLsaChk", &Instance::handleGrHelperLooseLsaChk},
-      {"handleMplsLdpSync", &Instance::handleMplsLdpSync},
-      {"handleLsaRetransmissionThreshold", &Instance::handleLsaRetransmissionThreshold},
-      {"handleAclConfigured", &Instance::handleAclConfigured},
-      {"handleRedistributeConfig", static_cast<H>(&Instance::handleRedistributeConfig)},
-      {"handleSummaryAddrConfig", static_cast<H>(&Instance::handleSummaryAddrConfig)},
-      {"handleDefInfoOrigin", &Instance::handleDefInfoOrigin}, {"handleMaxLsaIgnoring", &Instance::handleMaxLsaIgnoring},
-      {"handleRuxMonoTime", &Instance::handleRuxMonoTime}, {"handleRuxGraceTime", &Instance::handleRuxGraceTime},
-      {"handleHwMaxEcmp", &Instance::handleHwMaxEcmp, Needs::Initialized},
-      {"handleLdpIntfConfigColl", static_cast<H>(&Instance::handleLdpIntfConfigColl)},
-      {"handleNetworkArea", static_cast<H>(&Instance::handleNetworkArea)},
-  };
-  for (Row const& r : rows) t->attrs.push_back(op(r.name, r.h, r.needs));
+  for (auto const& r : Instance::zelHandlerRows())
+    t->attrs.push_back(op(r.name, r.handler, r.needsInitialized ? Needs::Initialized : Needs::Nothing));
   return t;
 }
 

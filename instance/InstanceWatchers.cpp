@@ -53,26 +53,13 @@ void Instance::ZelDelayedEnable::replay() {
 namespace {
 template <class W, class E>
 void watcherIs(Instance* owner, Zel::Ptr<W>& slot, Zel::Ptr<E> const& e) {
-  if (slot && slot->notifier() == e) return;
-  if (!e) {
-    Zel::Ptr<W> old = slot;
-    slot = nullptr;
-    if (old) {
-      old->zelDoZombieReactors(true);
-      old->zelInstanceConfigIs(nullptr);
-    }
-    return;
-  }
-  if (slot) {
-    slot->notifierIs(e);
-    slot->zelDoZombieReactors(owner->zelMarkedForDeletion());
-    return;
-  }
-  Zel::Ptr<W> w = new W(owner->zelFwkActivity(), e, owner);
-  w->hasNotificationActiveIs(true);
-  slot = w;
-  w->notifierIs(e);
-  w->zelDoZombieReactors(owner->zelMarkedForDeletion());
+  followSlot(owner, slot, e, [&] {
+    Zel::Ptr<W> w = new W(owner->zelFwkActivity(), e, owner);
+    w->hasNotificationActiveIs(true);
+    slot = w;
+    w->notifierIs(e);
+    return w;
+  });
 }
 }  // namespace
 
@@ -102,7 +89,7 @@ Zel::Ptr<Routing::Ospf::InstanceShutdown> Instance::instanceShutdownEntity() con
 Zel::Ptr<Ldp::Config const> Instance::ldpConfigEntity() const { return ldpConfig_ ? ldpConfig_->notifier() : nullptr; }
 
 void Instance::handleMaxLsaIgnoring() {
-  KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelInstanceConfig::handleMaxLsaIgnoring() for " << instance());
+  KORVEL_TRACE(8, kZelSignature << "handleMaxLsaIgnoring() for " << instance());
   if (!delayedEnable_) {
     KORVEL_TRACE(0, "handleMaxLsaIgnoring without a delayed-enable timer for " << instance());
     return;
@@ -120,14 +107,14 @@ void sendRuxTime(Instance const& r, char const* op, U32 tag, U32 value) {
 }  // namespace
 
 void Instance::handleRuxMonoTime() {
-  KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelInstanceConfig::handleRuxMonoTime()");
+  KORVEL_TRACE(8, kZelSignature << "handleRuxMonoTime()");
   if (!instanceConfig()) return;
   auto s = instanceShutdown_ ? instanceShutdown_->notifier() : nullptr;
   sendRuxTime(*this, "rux-monotonic-time", 0x47, s ? s->ruxMonoTime() : 0);
 }
 
 void Instance::handleRuxGraceTime() {
-  KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelInstanceConfig::handleRuxGraceTime()");
+  KORVEL_TRACE(8, kZelSignature << "handleRuxGraceTime()");
   if (!instanceConfig()) return;
   auto s = instanceShutdown_ ? instanceShutdown_->notifier() : nullptr;
   sendRuxTime(*this, "rux-grace-start-time", 0x48, s ? s->ruxGraceTime() : 0);
@@ -135,13 +122,13 @@ void Instance::handleRuxGraceTime() {
 
 void Instance::handleHwMaxEcmp() {
   assert(initialized() && "initialized()");
-  KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelInstanceConfig::handleHwMaxEcmp() for " << instance());
+  KORVEL_TRACE(8, kZelSignature << "handleHwMaxEcmp() for " << instance());
   auto hw = routingHwStatus_ ? routingHwStatus_->notifier() : nullptr;
   if (hw && hw->maxEcmp() != 0) handleMaxEcmp();
 }
 
 void Instance::handleLdpIntfConfigColl(Zel::Name interface) {
-  KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelInstanceConfig::handleLdpIntfConfigColl(Zel::Name) for interface "
+  KORVEL_TRACE(8, kZelSignature << "handleLdpIntfConfigColl(Zel::Name) for interface "
                       << interface);
   auto ldp = ldpConfig_ ? ldpConfig_->notifier() : nullptr;
   // Invoked by name on a reactor without an LDP configuration: nothing to
@@ -157,7 +144,7 @@ void Instance::handleLdpIntfConfigColl(Zel::Name interface) {
 }
 
 void Instance::handleLdpIntfConfigColl() {
-  KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelInstanceConfig::handleLdpIntfConfigColl()");
+  KORVEL_TRACE(8, kZelSignature << "handleLdpIntfConfigColl()");
   auto ldp = ldpConfig_ ? ldpConfig_->notifier() : nullptr;
   if (!ldp) return;
   for (auto it = ldp->intfConfigCollIteratorConst(); it; ++it) handleLdpIntfConfigColl(it.key());

@@ -2,26 +2,23 @@
 // the instance and runs one of the instance reactor's handlers when the
 // watched attribute changes or the watcher is re-pointed.
 #pragma once
+#include "base/Reactor.h"
 #include "instance/InstanceConfig.h"
 
 namespace Korvel {
 
-// What every watcher shares: the back reference, the plain binding at
-// construction, the replay on re-binding and the retire hook.
+// What sets a watcher apart from the other reactors: it binds plainly at
+// construction and replays on re-binding.
 template <class Base, class Followed>
-class InstanceWatcher : public Base {
+class InstanceWatcher : public Reactor<Base, OspfConfigSm::ZelInstanceConfig> {
  public:
   using Owner = OspfConfigSm::ZelInstanceConfig;
   InstanceWatcher(Zel::Ptr<Zel::ActivityConfig> const& activity, Zel::Ptr<Followed> const& e, Owner* owner)
-      : zelInstanceConfig_(owner) {
+      : Reactor<Base, Owner>(owner) {
     Base::notifierIs(e);
     this->zelFwkActivityIs(activity);
     this->isRegisteredNotifieeIs(true);
   }
-  ~InstanceWatcher() override { zelDoZombieReactors(true); }
-
-  Owner* zelInstanceConfig() const { return zelInstanceConfig_; }
-  void zelInstanceConfigIs(Owner* o) { zelInstanceConfig_ = o; }
 
   void notifierIs(Zel::Ptr<Followed> const& p) override {
     if (p == this->notifier()) return;
@@ -30,19 +27,8 @@ class InstanceWatcher : public Base {
     this->isRegisteredNotifieeIs(true);
   }
 
-  void zelDoZombieReactors(bool mark) override {
-    if (mark == this->zelMarkedForDeletion()) return;
-    if (this->notifierBase()) this->hasNotificationActiveIs(!mark);
-    this->zelMarkedForDeletionIs(mark);
-  }
-
  protected:
-  // The owner, when a notification may run its handler.
-  Owner* live() const { return this->zelMarkedForDeletion() ? nullptr : zelInstanceConfig_; }
   virtual void replay() = 0;
-
- private:
-  Owner* zelInstanceConfig_;
 };
 
 class OspfConfigSm::ZelInstanceConfig::ZelInstanceStatus

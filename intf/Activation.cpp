@@ -105,37 +105,24 @@ void OspfConfigSm::activeConfigDelAll() {
 // ---- Interface reactors.
 
 Zel::Ptr<OspfConfigSm::ZelIntfConfig> OspfConfigSm::newIntfConfig(Zel::Ptr<Routing::Ospf::IntfConfig const> const& e) {
-  Zel::Ptr<ZelIntfConfig> r = new ZelIntfConfig(e, this);
-  r->hasNotificationActiveIs(true);
-  intfConfig_.insert(r->fwkKey(), r);
-  return r;
+  return intfConfig_.added(new ZelIntfConfig(e, this), true);
 }
 
 void OspfConfigSm::intfConfigIs(Zel::Ptr<Routing::Ospf::IntfConfig const> const& e) {
   if (!e) Zel::throwRangeException(nullMutatorText("intfConfig"));
-  Zel::Ptr<ZelIntfConfig> r = intfConfig_.at(e->name());
-  if (!r) r = newIntfConfig(e);
-  else if (r->notifier() == e) return;
-  else r->notifierIs(e);
-  r->zelDoZombieReactors(zelMarkedForDeletion());
+  intfConfig_.follow(this, e->name(), e, [&] { return newIntfConfig(e); });
 }
 
 // The reactor leaves the collection first, and its deletion runs while it
 // still reaches the state machine.
 Zel::Ptr<Routing::Ospf::IntfConfig const> OspfConfigSm::intfConfigDel(Zel::Name const& intf) {
-  Zel::Ptr<ZelIntfConfig> r = intfConfig_.erase(intf);
-  if (!r) return nullptr;
-  retireReactor(r);
-  return r->notifier();
+  return intfConfig_.retire(intf);
 }
 
-void OspfConfigSm::intfConfigDelAll() {
-  for (auto it = intfConfig_.iterator(); it; ++it) intfConfigDel(it.key());
-}
+void OspfConfigSm::intfConfigDelAll() { intfConfig_.retireAll(); }
 
 Zel::Ptr<Routing::Ospf::IntfConfig const> OspfConfigSm::intfConfig(Zel::Name const& intf) const {
-  auto r = intfConfig_.at(intf);
-  return r ? r->notifier() : nullptr;
+  return intfConfig_.followed(intf);
 }
 
 Zel::Ptr<OspfConfigSm::ZelIntfConfig> OspfConfigSm::intfConfigReactor(Zel::Name const& intf) const {
@@ -152,13 +139,10 @@ Zel::Ptr<OspfConfigSm::ZelLdpIntfConfig> OspfConfigSm::zelLdpIntfConfig(Zel::Nam
 
 void OspfConfigSm::zel_handleIntfConfig(ZelIntfConfig* r) { r->handleDel(); }
 
-void OspfConfigSm::ldpIntfConfigDelAll() {
-  for (auto it = ldpIntfConfig_.iterator(); it; ++it) ldpIntfConfigDel(it.key());
-}
+void OspfConfigSm::ldpIntfConfigDelAll() { ldpIntfConfig_.retireAll(); }
 
 Zel::Ptr<Ldp::LdpIntfConfig const> OspfConfigSm::ldpIntfConfig(Zel::Name const& intf) const {
-  auto r = ldpIntfConfig_.at(intf);
-  return r ? r->notifier() : nullptr;
+  return ldpIntfConfig_.followed(intf);
 }
 
 }  // namespace Korvel

@@ -12,10 +12,32 @@ Zel::Ptr<Rib::VumTagArray> OspfConfigSm::intfVumPath(Zel::String8 intfName) cons
   return intfVumPathIn(intfName, intfToVrf(id), intfToDevice(id));
 }
 
+namespace {
+// The record carries the name of the function that builds the path, also
+// when a kept path stands in for the build.
+void intfVumPathTrace(Zel::String8 const& intfName, L3::VrfName const& vrf) {
+  KORVEL_TRACE_AS("intfVumPathIn", 8, "Rib::VumTagArray::Ptr Korvel::OspfConfigSm::intfVumPath(Zel::String) const"
+                                          << " " << intfName << " vrf " << vrf);
+}
+
+Zel::Ptr<Rib::VumTagArray> intfVumPathBuilt(L3::VrfName const& vrf, Zel::String8 const& device);
+}  // namespace
+
 Zel::Ptr<Rib::VumTagArray> OspfConfigSm::intfVumPathIn(Zel::String8 intfName, L3::VrfName const& vrf,
                                                        Zel::String8 const& device) const {
-  KORVEL_TRACE(8, "Rib::VumTagArray::Ptr Korvel::OspfConfigSm::intfVumPath(Zel::String) const"
-                      << " " << intfName << " vrf " << vrf);
+  intfVumPathTrace(intfName, vrf);
+  return intfVumPathBuilt(vrf, device);
+}
+
+Zel::Ptr<Rib::VumTagArray> const& OspfConfigSm::intfVumPathKept(IntfPathKept& kept, Zel::String8 const& intfName,
+                                                                L3::VrfName const& vrf,
+                                                                Zel::String8 const& device) const {
+  intfVumPathTrace(intfName, vrf);
+  return kept.path([&] { return intfVumPathBuilt(vrf, device); }, vrf.stringValue(), device.stringValue());
+}
+
+namespace {
+Zel::Ptr<Rib::VumTagArray> intfVumPathBuilt(L3::VrfName const& vrf, Zel::String8 const& device) {
   Zel::Ptr<Rib::VumTagArray> path;
   if (!vrf.stringValue().empty() && !vrf.isDefault()) {
     path = Rib::VumTagArray::VumTagArrayIs();
@@ -25,11 +47,13 @@ Zel::Ptr<Rib::VumTagArray> OspfConfigSm::intfVumPathIn(Zel::String8 intfName, L3
     path->doPushPath(pathTagVrfPrefixEnd);
     path->doPushPath(pathTagOspf);
   } else {
-    path = vumPath();
+    path = Rib::VumTagArray::VumTagArrayIs();
+    path->doPushPath(pathTagOspf);
   }
   path->doPushString(pathTagIntfDevice, device);
   return path;
 }
+}  // namespace
 
 // Both the interface reactor and the LDP-IGP synchronisation reactor may ask
 // for the same interface; the record makes the engine see one creation.

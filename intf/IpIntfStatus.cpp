@@ -12,16 +12,14 @@ char const* const kDel = "void Korvel::OspfConfigSm::ZelIpIntfStatus::handleDel(
 // An L3 status present at construction binds the L3 reactor, which decides
 // once; the constructor then decides again, withdrawing the first result.
 OspfConfigSm::ZelIpIntfStatus::ZelIpIntfStatus(Zel::Ptr<Ip::IpIntfStatus const> const& e, OspfConfigSm* owner)
-    : SmReactor(owner) {
-  notifierBaseIs(e);
-  isRegisteredNotifieeIs(true);
+    : SmReactor(owner, e) {
   l3StatusIs(e ? e->l3Status() : nullptr);
   if (notifier()) handleIpIntfStatusVrf();
 }
 
 OspfConfigSm::ZelIpIntfStatus::~ZelIpIntfStatus() {
   zelDoZombieReactors(true);
-  if (l3Status_) l3Status_->zelIpIntfStatusIs(nullptr);
+  if (l3Status_) l3Status_->ownerIs(nullptr);
   l3Status_ = nullptr;
 }
 
@@ -115,15 +113,13 @@ Zel::Ptr<L3::Intf::Status const> OspfConfigSm::ZelIpIntfStatus::l3StatusDel() {
   Zel::Ptr<ZelL3Status> r = l3Status_;
   if (!r) return nullptr;
   l3Status_ = nullptr;
-  r->zelDoZombieReactors(true);
-  r->zelIpIntfStatusIs(nullptr);
-  r->hasNotificationActiveIs(false);
+  retireReactor(r);
   return r->notifier();
 }
 
 OspfConfigSm::ZelIpIntfStatus::ZelL3Status::ZelL3Status(Zel::Ptr<L3::Intf::Status const> const& e,
                                                         ZelIpIntfStatus* owner)
-    : owner_(owner) {
+    : Reactor(owner) {
   notifierBaseIs(e);
   zelFwkActivityIs(owner ? owner->zelFwkActivity() : nullptr);
   isRegisteredNotifieeIs(true);
@@ -134,60 +130,38 @@ void OspfConfigSm::ZelIpIntfStatus::ZelL3Status::zelFwkActivityIs(Zel::Ptr<Zel::
   NotifieeBase::zelFwkActivityIs(a);
 }
 
-OspfConfigSm::ZelIpIntfStatus::ZelL3Status::~ZelL3Status() { ZelL3Status::zelDoZombieReactors(true); }
-
 void OspfConfigSm::ZelIpIntfStatus::ZelL3Status::notifierIs(Zel::Ptr<L3::Intf::Status const> const& e) {
   if (e == notifierBase()) return;
   notifierBaseIs(e);
-  if (e && !zelMarkedForDeletion() && owner_) owner_->handleIpIntfStatusVrf();
+  if (auto* o = e ? live() : nullptr) o->handleIpIntfStatusVrf();
   isRegisteredNotifieeIs(true);
 }
 
 void OspfConfigSm::ZelIpIntfStatus::ZelL3Status::onVrf() {
-  if (zelMarkedForDeletion() || !owner_) return;
-  owner_->handleIpIntfStatusVrf();
-}
-
-void OspfConfigSm::ZelIpIntfStatus::ZelL3Status::zelDoZombieReactors(bool mark) {
-  if (mark == zelMarkedForDeletion()) return;
-  if (notifierBase()) hasNotificationActiveIs(!mark);
-  zelMarkedForDeletionIs(mark);
+  if (auto* o = live()) o->handleIpIntfStatusVrf();
 }
 
 // ---- The state machine's collection of these reactors.
 
 Zel::Ptr<OspfConfigSm::ZelIpIntfStatus> OspfConfigSm::newIpIntfStatus(Zel::Ptr<Ip::IpIntfStatus const> const& e) {
-  Zel::Ptr<ZelIpIntfStatus> r = new ZelIpIntfStatus(e, this);
-  r->hasNotificationActiveIs(true);
-  ipIntfStatus_.insert(r->fwkKey(), r);
-  return r;
+  return ipIntfStatus_.added(new ZelIpIntfStatus(e, this), true);
 }
 
 // A reactor re-pointed to another entry under the same interface id only
 // rebinds: its L3 reactor stays and the interface is not decided again.
 void OspfConfigSm::ipIntfStatusIs(Zel::Ptr<Ip::IpIntfStatus const> const& e) {
   if (!e) Zel::throwRangeException(nullMutatorText("ipIntfStatus"));
-  Zel::Ptr<ZelIpIntfStatus> r = ipIntfStatus_.at(e->intfId());
-  if (!r) r = newIpIntfStatus(e);
-  else if (r->notifier() == e) return;
-  else r->notifierIs(e);
-  r->zelDoZombieReactors(zelMarkedForDeletion());
+  ipIntfStatus_.follow(this, e->intfId(), e, [&] { return newIpIntfStatus(e); });
 }
 
 Zel::Ptr<Ip::IpIntfStatus const> OspfConfigSm::ipIntfStatusDel(Brelt::IntfId const& id) {
-  Zel::Ptr<ZelIpIntfStatus> r = ipIntfStatus_.erase(id);
-  if (!r) return nullptr;
-  retireReactor(r);
-  return r->notifier();
+  return ipIntfStatus_.retire(id);
 }
 
-void OspfConfigSm::ipIntfStatusDelAll() {
-  for (auto it = ipIntfStatus_.iterator(); it; ++it) ipIntfStatusDel(it.key());
-}
+void OspfConfigSm::ipIntfStatusDelAll() { ipIntfStatus_.retireAll(); }
 
 Zel::Ptr<Ip::IpIntfStatus const> OspfConfigSm::ipIntfStatus(Brelt::IntfId const& id) const {
-  auto r = ipIntfStatus_.at(id);
-  return r ? r->notifier() : nullptr;
+  return ipIntfStatus_.followed(id);
 }
 
 Zel::Ptr<OspfConfigSm::ZelIpIntfStatus> OspfConfigSm::zelIpIntfStatus(Brelt::IntfId const& id) const {
@@ -198,8 +172,7 @@ void OspfConfigSm::doSyncIpIntfStatus() {
   auto status = ipStatus();
   if (!status) return;
   for (auto it = status->ipIntfStatusIteratorConst(); it; ++it) ipIntfStatusIs(it.value());
-  for (auto it = ipIntfStatus_.iterator(); it; ++it)
-    if (!status->ipIntfStatus(it.key())) ipIntfStatusDel(it.key());
+  ipIntfStatus_.retireWhere([&](Brelt::IntfId const& k) { return !status->ipIntfStatus(k); });
 }
 
 }  // namespace Korvel

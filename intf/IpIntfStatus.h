@@ -37,22 +37,17 @@ class OspfConfigSm::ZelIpIntfStatus : public SmReactor<Ip::IpIntfStatus::Notifie
   Zel::Ptr<ZelL3Status> l3Status_;
 };
 
-class OspfConfigSm::ZelIpIntfStatus::ZelL3Status : public L3::Intf::Status::NotifieeConst {
+class OspfConfigSm::ZelIpIntfStatus::ZelL3Status : public Reactor<L3::Intf::Status::NotifieeConst, ZelIpIntfStatus> {
  public:
   ZelL3Status(Zel::Ptr<L3::Intf::Status const> const& e, ZelIpIntfStatus* owner);
-  ~ZelL3Status() override;
   void notifierIs(Zel::Ptr<L3::Intf::Status const> const& e) override;
   void onVrf() override;
-  void zelDoZombieReactors(bool mark) override;
   void zelFwkActivityIs(Zel::Ptr<Zel::ActivityConfig> const& a) override;
   Zel::Ptr<Zel::ActivitySm> const& actsm() const { return actsm_; }
   void actsmIs(Zel::Ptr<Zel::ActivitySm> const& a) { actsm_ = a; }
-  ZelIpIntfStatus* zelIpIntfStatus() const { return owner_; }
-  void zelIpIntfStatusIs(ZelIpIntfStatus* owner) { owner_ = owner; }
 
  private:
   Zel::Ptr<Zel::ActivitySm> actsm_;
-  ZelIpIntfStatus* owner_;
 };
 
 }  // namespace Korvel

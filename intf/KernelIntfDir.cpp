@@ -6,10 +6,7 @@ namespace Korvel {
 
 OspfConfigSm::ZelAllKernelIntfDir::ZelAllKernelIntfDir(Zel::Ptr<Interface::IntfStatusIndexDir const> const& e,
                                                        OspfConfigSm* owner)
-    : SmReactor(owner) {
-  notifierBaseIs(e);
-  isRegisteredNotifieeIs(true);
-}
+    : SmReactor(owner, e) {}
 
 void OspfConfigSm::ZelAllKernelIntfDir::notifierIs(Zel::Ptr<Interface::IntfStatusIndexDir const> const& e) {
   if (e == notifierBase()) return;

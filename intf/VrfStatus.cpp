@@ -17,10 +17,7 @@ constexpr U32 vrfStateActive = 1;
 
 OspfConfigSm::ZelAllVrfStatusLocal::ZelAllVrfStatusLocal(Zel::Ptr<Ip::AllVrfStatusLocal const> const& e,
                                                          OspfConfigSm* owner)
-    : SmReactor(owner) {
-  notifierBaseIs(e);
-  isRegisteredNotifieeIs(true);
-}
+    : SmReactor(owner, e) {}
 void OspfConfigSm::ZelAllVrfStatusLocal::notifierIs(Zel::Ptr<Ip::AllVrfStatusLocal const> const& e) {
   if (e == notifierBase()) return;
   notifierBaseIs(e);
@@ -38,10 +35,7 @@ void OspfConfigSm::ZelAllVrfStatusLocal::onVrfzelImmediate() {
 
 OspfConfigSm::ZelAllVrfVumStatusLocal::ZelAllVrfVumStatusLocal(Zel::Ptr<Ip::AllVrfVumRelayStatusLocal const> const& e,
                                                                OspfConfigSm* owner)
-    : SmReactor(owner) {
-  notifierBaseIs(e);
-  isRegisteredNotifieeIs(true);
-}
+    : SmReactor(owner, e) {}
 void OspfConfigSm::ZelAllVrfVumStatusLocal::notifierIs(Zel::Ptr<Ip::AllVrfVumRelayStatusLocal const> const& e) {
   if (e == notifierBase()) return;
   notifierBaseIs(e);
@@ -80,45 +74,31 @@ void OspfConfigSm::doSyncVrfStatusLocal() {
 
 Zel::Ptr<OspfConfigSm::ZelVrfVumStatusLocal> OspfConfigSm::newVrfVumStatusLocal(
     Zel::Ptr<Ip::VrfVumRelayStatusLocal const> const& e) {
-  Zel::Ptr<ZelVrfVumStatusLocal> r = new ZelVrfVumStatusLocal(e, this);
-  r->hasNotificationActiveIs(true);
-  vrfVumStatusLocal_.insert(r->fwkKey(), r);
-  return r;
+  return vrfVumStatusLocal_.added(new ZelVrfVumStatusLocal(e, this), true);
 }
 
 void OspfConfigSm::vrfVumStatusLocalIs(Zel::Ptr<Ip::VrfVumRelayStatusLocal const> const& e) {
   if (!e) Zel::throwRangeException(nullMutatorText("vrfVumStatusLocal"));
-  Zel::Ptr<ZelVrfVumStatusLocal> r = vrfVumStatusLocal_.at(e->vrfName());
-  if (!r) r = newVrfVumStatusLocal(e);
-  else if (r->notifier() == e) return;
-  else r->notifierIs(e);
-  r->zelDoZombieReactors(zelMarkedForDeletion());
+  vrfVumStatusLocal_.follow(this, e->vrfName(), e, [&] { return newVrfVumStatusLocal(e); });
 }
 
 // No handler runs: the VRF's instance stays reachable until something
 // re-evaluates it.
 Zel::Ptr<Ip::VrfVumRelayStatusLocal const> OspfConfigSm::vrfVumStatusLocalDel(L3::VrfName const& vrf) {
-  Zel::Ptr<ZelVrfVumStatusLocal> r = vrfVumStatusLocal_.erase(vrf);
-  if (!r) return nullptr;
-  retireReactor(r);
-  return r->notifier();
+  return vrfVumStatusLocal_.retire(vrf);
 }
 
-void OspfConfigSm::vrfVumStatusLocalDelAll() {
-  for (auto it = vrfVumStatusLocal_.iterator(); it; ++it) vrfVumStatusLocalDel(it.key());
-}
+void OspfConfigSm::vrfVumStatusLocalDelAll() { vrfVumStatusLocal_.retireAll(); }
 
 Zel::Ptr<Ip::VrfVumRelayStatusLocal const> OspfConfigSm::vrfVumStatusLocal(L3::VrfName const& vrf) const {
-  auto r = vrfVumStatusLocal_.at(vrf);
-  return r ? r->notifier() : nullptr;
+  return vrfVumStatusLocal_.followed(vrf);
 }
 
 void OspfConfigSm::doSyncVrfVumStatusLocal() {
   auto dir = allVrfVumStatusLocal();
   if (!dir) return;
   for (auto it = dir->vrfIteratorConst(); it; ++it) vrfVumStatusLocalIs(it.value());
-  for (auto it = vrfVumStatusLocal_.iterator(); it; ++it)
-    if (!dir->vrf(it.key())) vrfVumStatusLocalDel(it.key());
+  vrfVumStatusLocal_.retireWhere([&](L3::VrfName const& k) { return !dir->vrf(k); });
 }
 
 bool OspfConfigSm::vrfReady(L3::VrfName const& vrf) const {

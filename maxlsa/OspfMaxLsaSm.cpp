@@ -7,20 +7,6 @@
 
 namespace Korvel {
 
-namespace {
-// Removes a reactor: out of its member first, then retired, then cut loose.
-template <class R>
-Zel::Ptr<R> reactorRemove(Zel::Ptr<R>& member) {
-  Zel::Ptr<R> r = member;
-  member = nullptr;
-  if (r) {
-    r->zelDoZombieReactors(true);
-    r->ospfMaxLsaSmIs(nullptr);
-  }
-  return r;
-}
-}  // namespace
-
 Zel::Ptr<OspfMaxLsaSm> OspfMaxLsaSm::OspfMaxLsaSmIs(U32 instance, InstanceConfigPtr const& instanceConfig,
                                                     OspfMaxLsaSmCreator* parent) {
   Zel::Ptr<OspfMaxLsaSm> sm = new OspfMaxLsaSm(instance, instanceConfig, parent);
@@ -37,10 +23,10 @@ OspfMaxLsaSm::OspfMaxLsaSm(U32 instance, InstanceConfigPtr const& instanceConfig
 // Nothing runs and nothing is written: the status entry keeps what it holds.
 OspfMaxLsaSm::~OspfMaxLsaSm() {
   zelDoZombieReactors(true);
-  if (instanceConfig_) instanceConfig_->ospfMaxLsaSmIs(nullptr);
-  if (instanceStatus_) instanceStatus_->ospfMaxLsaSmIs(nullptr);
-  if (ignoreTime_) ignoreTime_->ospfMaxLsaSmIs(nullptr);
-  if (ignoreReset_) ignoreReset_->ospfMaxLsaSmIs(nullptr);
+  if (instanceConfig_) instanceConfig_->ownerIs(nullptr);
+  if (instanceStatus_) instanceStatus_->ownerIs(nullptr);
+  if (ignoreTime_) ignoreTime_->ownerIs(nullptr);
+  if (ignoreReset_) ignoreReset_->ownerIs(nullptr);
 }
 
 // The tracker creates the status entry before it builds the state machine,
@@ -80,18 +66,7 @@ OspfMaxLsaSm::InstanceConfigPtr OspfMaxLsaSm::instanceConfig() const {
   return instanceConfig_ ? instanceConfig_->notifier() : nullptr;
 }
 void OspfMaxLsaSm::instanceConfigIs(InstanceConfigPtr const& config) {
-  if (!config) {
-    reactorRemove(instanceConfig_);
-    return;
-  }
-  if (!instanceConfig_) {
-    newInstanceConfig(config);
-  } else if (instanceConfig_->notifier() != config) {
-    instanceConfig_->notifierIs(config);
-  } else {
-    return;
-  }
-  if (instanceConfig_) instanceConfig_->zelDoZombieReactors(zelMarkedForDeletion());
+  followSlot(this, instanceConfig_, config, [&] { return newInstanceConfig(config); });
 }
 OspfMaxLsaSm::InstanceConfigPtr OspfMaxLsaSm::instanceConfigDel() {
   InstanceConfigPtr held = instanceConfig();
@@ -119,7 +94,7 @@ void OspfMaxLsaSm::instanceStatusIs(InstanceStatusPtr const& entry) {
     instanceStatus_ = nullptr;
     r->zelDoZombieReactors(true);
     handleInstanceStatus();
-    r->ospfMaxLsaSmIs(nullptr);
+    r->ownerIs(nullptr);
     return;
   }
   if (!instanceStatus_) {
@@ -147,18 +122,7 @@ Zel::Ptr<OspfMaxLsaSm::ZelInstanceStatus> OspfMaxLsaSm::newInstanceStatus(Instan
 
 Zel::Ptr<Zel::Clock const> OspfMaxLsaSm::ignoreTime() const { return ignoreTime_ ? ignoreTime_->notifier() : nullptr; }
 void OspfMaxLsaSm::ignoreTimeIs(Zel::Ptr<Zel::Clock const> const& clock) {
-  if (!clock) {
-    reactorRemove(ignoreTime_);
-    return;
-  }
-  if (!ignoreTime_) {
-    newIgnoreTime(clock);
-  } else if (ignoreTime_->notifier() != clock) {
-    ignoreTime_->notifierIs(clock);
-  } else {
-    return;
-  }
-  if (ignoreTime_) ignoreTime_->zelDoZombieReactors(zelMarkedForDeletion());
+  followSlot(this, ignoreTime_, clock, [&] { return newIgnoreTime(clock); });
 }
 Zel::Ptr<OspfMaxLsaSm::ZelIgnoreTime> OspfMaxLsaSm::newIgnoreTime(Zel::Ptr<Zel::Clock const> const& clock) {
   ignoreTime_ = new ZelIgnoreTime(clock, this);
@@ -169,18 +133,7 @@ Zel::Ptr<Zel::Clock const> OspfMaxLsaSm::ignoreReset() const {
   return ignoreReset_ ? ignoreReset_->notifier() : nullptr;
 }
 void OspfMaxLsaSm::ignoreResetIs(Zel::Ptr<Zel::Clock const> const& clock) {
-  if (!clock) {
-    reactorRemove(ignoreReset_);
-    return;
-  }
-  if (!ignoreReset_) {
-    newIgnoreReset(clock);
-  } else if (ignoreReset_->notifier() != clock) {
-    ignoreReset_->notifierIs(clock);
-  } else {
-    return;
-  }
-  if (ignoreReset_) ignoreReset_->zelDoZombieReactors(zelMarkedForDeletion());
+  followSlot(this, ignoreReset_, clock, [&] { return newIgnoreReset(clock); });
 }
 Zel::Ptr<OspfMaxLsaSm::ZelIgnoreReset> OspfMaxLsaSm::newIgnoreReset(Zel::Ptr<Zel::Clock const> const& clock) {
   ignoreReset_ = new ZelIgnoreReset(clock, this);

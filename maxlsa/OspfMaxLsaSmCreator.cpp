@@ -42,12 +42,12 @@ OspfMaxLsaSmCreator::OspfMaxLsaSmCreator(Zel::Ptr<Routing::Ospf::Status> const& 
 // what they delete.
 OspfMaxLsaSmCreator::~OspfMaxLsaSmCreator() {
   zelDoZombieReactors(true);
-  if (status_) status_->ospfMaxLsaSmCreatorIs(nullptr);
-  if (config_) config_->ospfMaxLsaSmCreatorIs(nullptr);
-  if (allVrfVumStatusLocal_) allVrfVumStatusLocal_->ospfMaxLsaSmCreatorIs(nullptr);
-  for (auto i = vrfVumStatusLocal_.iterator(); i; ++i) i.value()->ospfMaxLsaSmCreatorIs(nullptr);
-  for (auto i = mirrorConfig_.iterator(); i; ++i) i.value()->ospfMaxLsaSmCreatorIs(nullptr);
-  for (auto i = instanceConfig_.iterator(); i; ++i) i.value()->ospfMaxLsaSmCreatorIs(nullptr);
+  if (status_) status_->ownerIs(nullptr);
+  if (config_) config_->ownerIs(nullptr);
+  if (allVrfVumStatusLocal_) allVrfVumStatusLocal_->ownerIs(nullptr);
+  for (auto i = vrfVumStatusLocal_.iterator(); i; ++i) i.value()->ownerIs(nullptr);
+  for (auto i = mirrorConfig_.iterator(); i; ++i) i.value()->ownerIs(nullptr);
+  for (auto i = instanceConfig_.iterator(); i; ++i) i.value()->ownerIs(nullptr);
   maxLsaSmDelAll();
 }
 
@@ -92,27 +92,14 @@ void OspfMaxLsaSmCreator::resyncVrfVumStatusLocal() {
   Zel::Ptr<Ip::AllVrfVumRelayStatusLocal const> all = allVrfVumStatusLocal();
   if (!all) return;
   for (auto i = all->vrfIteratorConst(); i; ++i) vrfVumStatusLocalIs(i.value());
-  for (auto i = vrfVumStatusLocal_.iterator(); i; ++i)
-    if (!all->vrf(i.key())) vrfVumStatusLocalDel(i.key());
+  vrfVumStatusLocal_.retireWhere([&](L3::VrfName const& k) { return !all->vrf(k); });
 }
 
 void OspfMaxLsaSmCreator::resyncMirrorConfig() {
   Zel::Ptr<Routing::Ospf::Config const> cfg = config();
   if (!cfg) return;
   for (auto i = cfg->instanceConfigIteratorConst(); i; ++i) mirrorConfigIs(i.value());
-  for (auto i = mirrorConfig_.iterator(); i; ++i)
-    if (!cfg->instanceConfig(i.key())) mirrorConfigDel(i.key());
-}
-
-template <class R, class K, class E>
-static Zel::Ptr<E> reactorDel(Zel::HashMap<K, Zel::Ptr<R>>& coll, K const& key) {
-  Zel::Ptr<R> r = coll.erase(key);
-  if (!r) return nullptr;
-  Zel::Ptr<E> watched = r->notifier();
-  r->zelDoZombieReactors(true);
-  r->ospfMaxLsaSmCreatorIs(nullptr);
-  r->hasNotificationActiveIs(false);
-  return watched;
+  mirrorConfig_.retireWhere([&](U32 const& k) { return !cfg->instanceConfig(k); });
 }
 
 void OspfMaxLsaSmCreator::mirrorConfigIs(Zel::Ptr<Routing::Ospf::InstanceConfig const> const& c) {
@@ -133,22 +120,17 @@ void OspfMaxLsaSmCreator::mirrorConfigIs(Zel::Ptr<Routing::Ospf::InstanceConfig 
     vrfNameToInstanceIs(c);
     if (vreEngineReady(c->instance())) vreEngineReadyIs(c);
   } else {
-    r = new ZelMirrorConfig(c, this);
-    r->hasNotificationActiveIs(notificationActive_);
-    mirrorConfig_.insert(c->instance(), r);
+    r = mirrorConfig_.added(new ZelMirrorConfig(c, this), notificationActive_);
   }
   r->zelDoZombieReactors(zelMarkedForDeletion());
 }
 Zel::Ptr<Routing::Ospf::InstanceConfig const> OspfMaxLsaSmCreator::mirrorConfigDel(U32 instance) {
-  return reactorDel<ZelMirrorConfig, U32, Routing::Ospf::InstanceConfig const>(mirrorConfig_, instance);
+  return mirrorConfig_.retire(instance);
 }
-void OspfMaxLsaSmCreator::mirrorConfigDelAll() {
-  for (auto i = mirrorConfig_.iterator(); i; ++i) mirrorConfigDel(i.key());
-}
+void OspfMaxLsaSmCreator::mirrorConfigDelAll() { mirrorConfig_.retireAll(); }
 
 Zel::Ptr<Routing::Ospf::InstanceConfig const> OspfMaxLsaSmCreator::instanceConfig(U32 instance) const {
-  Zel::Ptr<ZelInstanceConfig> r = instanceConfig_.at(instance);
-  return r ? r->notifier() : nullptr;
+  return instanceConfig_.followed(instance);
 }
 void OspfMaxLsaSmCreator::instanceConfigIs(Zel::Ptr<Routing::Ospf::InstanceConfig const> const& c) {
   if (!c) nullParameter("instanceConfig");
@@ -161,38 +143,25 @@ void OspfMaxLsaSmCreator::instanceConfigIs(Zel::Ptr<Routing::Ospf::InstanceConfi
     // entity's limits.
     if (Zel::Ptr<OspfMaxLsaSm> sm = maxLsaSm_.at(c->instance())) sm->instanceConfigIs(c);
   } else {
-    r = new ZelInstanceConfig(c, this);
-    r->hasNotificationActiveIs(notificationActive_);
-    instanceConfig_.insert(c->instance(), r);
+    r = instanceConfig_.added(new ZelInstanceConfig(c, this), notificationActive_);
   }
   r->zelDoZombieReactors(zelMarkedForDeletion());
 }
 Zel::Ptr<Routing::Ospf::InstanceConfig const> OspfMaxLsaSmCreator::instanceConfigDel(U32 instance) {
-  return reactorDel<ZelInstanceConfig, U32, Routing::Ospf::InstanceConfig const>(instanceConfig_, instance);
+  return instanceConfig_.retire(instance);
 }
-void OspfMaxLsaSmCreator::instanceConfigDelAll() {
-  for (auto i = instanceConfig_.iterator(); i; ++i) instanceConfigDel(i.key());
-}
+void OspfMaxLsaSmCreator::instanceConfigDelAll() { instanceConfig_.retireAll(); }
 
 void OspfMaxLsaSmCreator::vrfVumStatusLocalIs(Zel::Ptr<Ip::VrfVumRelayStatusLocal const> const& relay) {
   if (!relay) nullParameter("vrfVumStatusLocal");
-  Zel::Ptr<ZelVrfVumStatusLocal> r = vrfVumStatusLocal_.at(relay->vrfName());
-  if (r && r->notifier() == relay) return;
-  if (r) {
-    r->notifierIs(relay);
-  } else {
-    r = new ZelVrfVumStatusLocal(relay, this);
-    r->hasNotificationActiveIs(notificationActive_);
-    vrfVumStatusLocal_.insert(relay->vrfName(), r);
-  }
-  r->zelDoZombieReactors(zelMarkedForDeletion());
+  vrfVumStatusLocal_.follow(this, relay->vrfName(), relay, [&] {
+    return vrfVumStatusLocal_.added(new ZelVrfVumStatusLocal(relay, this), notificationActive_);
+  });
 }
 Zel::Ptr<Ip::VrfVumRelayStatusLocal const> OspfMaxLsaSmCreator::vrfVumStatusLocalDel(L3::VrfName const& vrf) {
-  return reactorDel<ZelVrfVumStatusLocal, L3::VrfName, Ip::VrfVumRelayStatusLocal const>(vrfVumStatusLocal_, vrf);
+  return vrfVumStatusLocal_.retire(vrf);
 }
-void OspfMaxLsaSmCreator::vrfVumStatusLocalDelAll() {
-  for (auto i = vrfVumStatusLocal_.iterator(); i; ++i) vrfVumStatusLocalDel(i.key());
-}
+void OspfMaxLsaSmCreator::vrfVumStatusLocalDelAll() { vrfVumStatusLocal_.retireAll(); }
 
 Zel::Ptr<Routing::Ospf::InstanceConfig const> OspfMaxLsaSmCreator::vreEngineReady(U32 instance) const {
   Zel::Ptr<ZelVreEngineReady> e = vreEngineReady_.at(instance);

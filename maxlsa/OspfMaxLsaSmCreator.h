@@ -2,6 +2,7 @@
 // those whose VRF engine is reachable, and owns one status entry and one
 // max-LSA state machine per reachable instance.
 #pragma once
+#include "base/Reactor.h"
 #include "l3/VrfName.h"
 #include "maxlsa/OspfMaxLsaSm.h"
 #include "types/Entities.h"
@@ -93,10 +94,10 @@ class OspfMaxLsaSmCreator : public Zel::PtrInterface {
   Zel::Ptr<ZelConfig> config_;
   Zel::HashMap<U32, Zel::Ptr<OspfMaxLsaSm>> maxLsaSm_;
   Zel::Ptr<ZelAllVrfVumStatusLocal> allVrfVumStatusLocal_;
-  Zel::HashMap<L3::VrfName, Zel::Ptr<ZelVrfVumStatusLocal>> vrfVumStatusLocal_;
-  Zel::HashMap<U32, Zel::Ptr<ZelMirrorConfig>> mirrorConfig_;
+  ReactorColl<L3::VrfName, ZelVrfVumStatusLocal> vrfVumStatusLocal_;
+  ReactorColl<U32, ZelMirrorConfig> mirrorConfig_;
   Zel::HashMap<U32, Zel::Ptr<ZelVreEngineReady>> vreEngineReady_;
-  Zel::HashMap<U32, Zel::Ptr<ZelInstanceConfig>> instanceConfig_;
+  ReactorColl<U32, ZelInstanceConfig> instanceConfig_;
   Zel::HashMap<L3::VrfName, Zel::Ptr<ZelVrfNameToInstance>> vrfNameToInstance_;
   U16 nextRequestHandle_ = 0;
   bool notificationActive_ = false;

@@ -11,65 +11,65 @@ char const* const kHandleEnable = "void Korvel::OspfMaxLsaSmCreator::ZelVrfVumSt
 // Single-input reactors bind and register; they replay nothing.
 
 OspfMaxLsaSmCreator::ZelStatus::ZelStatus(Zel::Ptr<Routing::Ospf::Status> const& s, OspfMaxLsaSmCreator* t) {
-  ospfMaxLsaSmCreatorIs(t);
+  ownerIs(t);
   NotifieeConst::notifierIs(s);
   isRegisteredNotifieeIs(true);
 }
 void OspfMaxLsaSmCreator::ZelStatus::onInstanceStatus(U32 instance) {
-  if (zelMarkedForDeletion() || !ospfMaxLsaSmCreator_) return;
-  ospfMaxLsaSmCreator_->handleStatus(instance);
+  if (zelMarkedForDeletion() || !owner()) return;
+  owner()->handleStatus(instance);
 }
 
 OspfMaxLsaSmCreator::ZelConfig::ZelConfig(Zel::Ptr<Routing::Ospf::Config const> const& c, OspfMaxLsaSmCreator* t) {
-  ospfMaxLsaSmCreatorIs(t);
+  ownerIs(t);
   NotifieeConst::notifierIs(c);
   isRegisteredNotifieeIs(true);
 }
 void OspfMaxLsaSmCreator::ZelConfig::notifierIs(Zel::Ptr<Routing::Ospf::Config const> const& c) {
   bool other = c != notifier();
   NotifieeConst::notifierIs(c);
-  if (other && c && ospfMaxLsaSmCreator_) ospfMaxLsaSmCreator_->resyncMirrorConfig();
+  if (other && c && owner()) owner()->resyncMirrorConfig();
 }
 void OspfMaxLsaSmCreator::ZelConfig::onInstanceConfig(U32 instance) {
   Zel::Ptr<Routing::Ospf::Config const> c = notifier();
-  if (!c || !ospfMaxLsaSmCreator_) return;
+  if (!c || !owner()) return;
   if (Zel::Ptr<Routing::Ospf::InstanceConfig const> e = c->instanceConfig(instance))
-    ospfMaxLsaSmCreator_->mirrorConfigIs(e);
+    owner()->mirrorConfigIs(e);
   else
-    ospfMaxLsaSmCreator_->mirrorConfigDel(instance);
+    owner()->mirrorConfigDel(instance);
 }
 void OspfMaxLsaSmCreator::ZelConfig::onInstanceConfigzelImmediate() {
-  if (notifier() && ospfMaxLsaSmCreator_) ospfMaxLsaSmCreator_->resyncMirrorConfig();
+  if (notifier() && owner()) owner()->resyncMirrorConfig();
 }
 
 OspfMaxLsaSmCreator::ZelAllVrfVumStatusLocal::ZelAllVrfVumStatusLocal(
     Zel::Ptr<Ip::AllVrfVumRelayStatusLocal const> const& a, OspfMaxLsaSmCreator* t) {
-  ospfMaxLsaSmCreatorIs(t);
+  ownerIs(t);
   NotifieeConst::notifierIs(a);
   isRegisteredNotifieeIs(true);
 }
 void OspfMaxLsaSmCreator::ZelAllVrfVumStatusLocal::notifierIs(Zel::Ptr<Ip::AllVrfVumRelayStatusLocal const> const& a) {
   bool other = a != notifier();
   NotifieeConst::notifierIs(a);
-  if (other && a && ospfMaxLsaSmCreator_) ospfMaxLsaSmCreator_->resyncVrfVumStatusLocal();
+  if (other && a && owner()) owner()->resyncVrfVumStatusLocal();
 }
 void OspfMaxLsaSmCreator::ZelAllVrfVumStatusLocal::onVrf(L3::VrfName vrf) {
   Zel::Ptr<Ip::AllVrfVumRelayStatusLocal const> a = notifier();
-  if (!a || !ospfMaxLsaSmCreator_) return;
+  if (!a || !owner()) return;
   if (Zel::Ptr<Ip::VrfVumRelayStatusLocal const> e = a->vrf(vrf))
-    ospfMaxLsaSmCreator_->vrfVumStatusLocalIs(e);
+    owner()->vrfVumStatusLocalIs(e);
   else
-    ospfMaxLsaSmCreator_->vrfVumStatusLocalDel(vrf);
+    owner()->vrfVumStatusLocalDel(vrf);
 }
 void OspfMaxLsaSmCreator::ZelAllVrfVumStatusLocal::onVrfzelImmediate() {
-  if (notifier() && ospfMaxLsaSmCreator_) ospfMaxLsaSmCreator_->resyncVrfVumStatusLocal();
+  if (notifier() && owner()) owner()->resyncVrfVumStatusLocal();
 }
 
 // A relay is re-evaluated when built, when re-pointed and at every new
 // generation; a change of enabled alone waits for the next generation.
 OspfMaxLsaSmCreator::ZelVrfVumStatusLocal::ZelVrfVumStatusLocal(Zel::Ptr<Ip::VrfVumRelayStatusLocal const> const& r,
                                                                 OspfMaxLsaSmCreator* t) {
-  ospfMaxLsaSmCreatorIs(t);
+  ownerIs(t);
   NotifieeConst::notifierIs(r);
   handleEnable();
   isRegisteredNotifieeIs(true);
@@ -84,14 +84,14 @@ void OspfMaxLsaSmCreator::ZelVrfVumStatusLocal::onGenCount() {
 }
 void OspfMaxLsaSmCreator::ZelVrfVumStatusLocal::handleEnable() {
   Zel::Ptr<Ip::VrfVumRelayStatusLocal const> relay = notifier();
-  if (!relay || !ospfMaxLsaSmCreator_) return;
+  if (!relay || !owner()) return;
   bool enabled = relay->enabled();
   KORVEL_TRACE(8, kHandleEnable << " change to " << (enabled ? 1 : 0) << " for " << relay->vrfName());
   if (relay->vrfName().isDefault()) {
     KORVEL_TRACE(7, kHandleEnable << " default VRF");
     return;
   }
-  OspfMaxLsaSmCreator* t = ospfMaxLsaSmCreator_;
+  OspfMaxLsaSmCreator* t = owner();
   Zel::Ptr<Routing::Ospf::InstanceConfig const> c = t->vrfNameToInstance(relay->vrfName());
   if (!c) return;
   U32 id = c->instance();
@@ -109,7 +109,7 @@ void OspfMaxLsaSmCreator::ZelVrfVumStatusLocal::handleEnable() {
 // Mirror: one per configured instance.
 OspfMaxLsaSmCreator::ZelMirrorConfig::ZelMirrorConfig(Zel::Ptr<Routing::Ospf::InstanceConfig const> const& c,
                                                       OspfMaxLsaSmCreator* t) {
-  ospfMaxLsaSmCreatorIs(t);
+  ownerIs(t);
   NotifieeConst::notifierIs(c);
   handleNew();
   isRegisteredNotifieeIs(true);
@@ -117,14 +117,14 @@ OspfMaxLsaSmCreator::ZelMirrorConfig::ZelMirrorConfig(Zel::Ptr<Routing::Ospf::In
 void OspfMaxLsaSmCreator::ZelMirrorConfig::zelDoZombieReactors(bool mark) {
   if (mark == zelMarkedForDeletion()) return;
   hasNotificationActiveIs(!mark);
-  if (ospfMaxLsaSmCreator_) ospfMaxLsaSmCreator_->zel_handleMirrorConfig(this);
+  if (owner()) owner()->zel_handleMirrorConfig(this);
   zelMarkedForDeletionIs(mark);
 }
 void OspfMaxLsaSmCreator::ZelMirrorConfig::handleNew() {
   Zel::Ptr<Routing::Ospf::InstanceConfig const> c = notifier();
-  if (!c || !ospfMaxLsaSmCreator_) return;
+  if (!c || !owner()) return;
   KORVEL_TRACE(8, "void Korvel::OspfMaxLsaSmCreator::ZelMirrorConfig::handleNew() for " << c->instance());
-  OspfMaxLsaSmCreator* t = ospfMaxLsaSmCreator_;
+  OspfMaxLsaSmCreator* t = owner();
   t->vrfNameToInstanceIs(c);
   if (c->vrfName().isDefault()) {
     KORVEL_TRACE(7, "Instance " << c->instance() << " in default VRF ");
@@ -135,10 +135,10 @@ void OspfMaxLsaSmCreator::ZelMirrorConfig::handleNew() {
 }
 void OspfMaxLsaSmCreator::ZelMirrorConfig::handleDel() {
   Zel::Ptr<Routing::Ospf::InstanceConfig const> c = notifier();
-  if (!c || !ospfMaxLsaSmCreator_) return;
+  if (!c || !owner()) return;
   KORVEL_TRACE(8, "void Korvel::OspfMaxLsaSmCreator::ZelMirrorConfig::handleDel() for " << c->instance());
-  ospfMaxLsaSmCreator_->vrfNameToInstanceDel(c->vrfName());
-  ospfMaxLsaSmCreator_->vreEngineReadyDel(c->instance());
+  owner()->vrfNameToInstanceDel(c->vrfName());
+  owner()->vreEngineReadyDel(c->instance());
 }
 
 // Instance reactor: one per engine-ready instance; owns the instance's
@@ -146,7 +146,7 @@ void OspfMaxLsaSmCreator::ZelMirrorConfig::handleDel() {
 OspfMaxLsaSmCreator::ZelInstanceConfig::ZelInstanceConfig(Zel::Ptr<Routing::Ospf::InstanceConfig const> const& c,
                                                           OspfMaxLsaSmCreator* t)
     : instance_(c->instance()) {
-  ospfMaxLsaSmCreatorIs(t);
+  ownerIs(t);
   NotifieeConst::notifierIs(c);
   handleConfig();
   isRegisteredNotifieeIs(true);
@@ -154,7 +154,7 @@ OspfMaxLsaSmCreator::ZelInstanceConfig::ZelInstanceConfig(Zel::Ptr<Routing::Ospf
 void OspfMaxLsaSmCreator::ZelInstanceConfig::zelDoZombieReactors(bool mark) {
   if (mark == zelMarkedForDeletion()) return;
   hasNotificationActiveIs(!mark);
-  if (ospfMaxLsaSmCreator_) ospfMaxLsaSmCreator_->zel_handleInstanceConfig(this);
+  if (owner()) owner()->zel_handleInstanceConfig(this);
   zelMarkedForDeletionIs(mark);
 }
 // The status entity is the one this tracker follows, not the root's current
@@ -162,16 +162,16 @@ void OspfMaxLsaSmCreator::ZelInstanceConfig::zelDoZombieReactors(bool mark) {
 // tracker must not touch the new status entity.
 void OspfMaxLsaSmCreator::ZelInstanceConfig::handleConfig() {
   Zel::Ptr<Routing::Ospf::InstanceConfig const> c = notifier();
-  if (!c || !ospfMaxLsaSmCreator_) return;
+  if (!c || !owner()) return;
   KORVEL_TRACE(8, "void Korvel::OspfMaxLsaSmCreator::ZelInstanceConfig::handleConfig() for " << instance_);
-  if (Zel::Ptr<Routing::Ospf::Status> s = ospfMaxLsaSmCreator_->status()) s->instanceStatusIs(instance_);
-  ospfMaxLsaSmCreator_->maxLsaSmIs(instance_, c);
+  if (Zel::Ptr<Routing::Ospf::Status> s = owner()->status()) s->instanceStatusIs(instance_);
+  owner()->maxLsaSmIs(instance_, c);
 }
 void OspfMaxLsaSmCreator::ZelInstanceConfig::handleDel() {
-  if (!ospfMaxLsaSmCreator_) return;
+  if (!owner()) return;
   KORVEL_TRACE(8, "void Korvel::OspfMaxLsaSmCreator::ZelInstanceConfig::handleDel() for " << instance_);
-  if (Zel::Ptr<Routing::Ospf::Status> s = ospfMaxLsaSmCreator_->status()) s->instanceStatusDel(instance_);
-  ospfMaxLsaSmCreator_->maxLsaSmDel(instance_);
+  if (Zel::Ptr<Routing::Ospf::Status> s = owner()->status()) s->instanceStatusDel(instance_);
+  owner()->maxLsaSmDel(instance_);
 }
 
 }  // namespace Korvel

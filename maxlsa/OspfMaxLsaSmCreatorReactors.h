@@ -1,37 +1,24 @@
 // The tracker's reactors and value-collection entries.
 #pragma once
+#include "base/Reactor.h"
 #include "maxlsa/OspfMaxLsaSmCreator.h"
 
 namespace Korvel {
 
-// Single-input and relay reactors only switch their notifications with the
-// retire mark.
+// The tracker's reactors switch their notifications with the retire mark
+// even while they follow nothing.
 template <class Base>
-class OspfMaxLsaSmCreatorReactor : public Base {
- public:
-  void ospfMaxLsaSmCreatorIs(OspfMaxLsaSmCreator* t) { ospfMaxLsaSmCreator_ = t; }
-  OspfMaxLsaSmCreator* ospfMaxLsaSmCreator() const { return ospfMaxLsaSmCreator_; }
-  void zelDoZombieReactors(bool mark) override {
-    if (mark == this->zelMarkedForDeletion()) return;
-    this->hasNotificationActiveIs(!mark);
-    this->zelMarkedForDeletionIs(mark);
-  }
-
- protected:
-  OspfMaxLsaSmCreator* ospfMaxLsaSmCreator_ = nullptr;
-};
+using OspfMaxLsaSmCreatorReactor = Reactor<Base, OspfMaxLsaSmCreator, RetireSwitch::always>;
 
 class OspfMaxLsaSmCreator::ZelStatus : public OspfMaxLsaSmCreatorReactor<Routing::Ospf::Status::Notifiee> {
  public:
   ZelStatus(Zel::Ptr<Routing::Ospf::Status> const& s, OspfMaxLsaSmCreator* t);
-  ~ZelStatus() override { zelDoZombieReactors(true); }
   void onInstanceStatus(U32 instance) override;
 };
 
 class OspfMaxLsaSmCreator::ZelConfig : public OspfMaxLsaSmCreatorReactor<Routing::Ospf::Config::NotifieeConst> {
  public:
   ZelConfig(Zel::Ptr<Routing::Ospf::Config const> const& c, OspfMaxLsaSmCreator* t);
-  ~ZelConfig() override { zelDoZombieReactors(true); }
   void notifierIs(Zel::Ptr<Routing::Ospf::Config const> const& c) override;
   void onInstanceConfig(U32 instance) override;
   void onInstanceConfigzelImmediate() override;
@@ -41,7 +28,6 @@ class OspfMaxLsaSmCreator::ZelAllVrfVumStatusLocal
     : public OspfMaxLsaSmCreatorReactor<Ip::AllVrfVumRelayStatusLocal::NotifieeConst> {
  public:
   ZelAllVrfVumStatusLocal(Zel::Ptr<Ip::AllVrfVumRelayStatusLocal const> const& a, OspfMaxLsaSmCreator* t);
-  ~ZelAllVrfVumStatusLocal() override { zelDoZombieReactors(true); }
   void notifierIs(Zel::Ptr<Ip::AllVrfVumRelayStatusLocal const> const& a) override;
   void onVrf(L3::VrfName vrf) override;
   void onVrfzelImmediate() override;
@@ -51,7 +37,6 @@ class OspfMaxLsaSmCreator::ZelVrfVumStatusLocal
     : public OspfMaxLsaSmCreatorReactor<Ip::VrfVumRelayStatusLocal::NotifieeConst> {
  public:
   ZelVrfVumStatusLocal(Zel::Ptr<Ip::VrfVumRelayStatusLocal const> const& r, OspfMaxLsaSmCreator* t);
-  ~ZelVrfVumStatusLocal() override { zelDoZombieReactors(true); }
   void notifierIs(Zel::Ptr<Ip::VrfVumRelayStatusLocal const> const& r) override;
   void onGenCount() override;
   L3::VrfName fwkKey() const { return notifier() ? notifier()->vrfName() : L3::VrfName(); }

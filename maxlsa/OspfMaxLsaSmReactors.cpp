@@ -6,7 +6,7 @@ namespace Korvel {
 // machine decides itself when its handlers first run.
 
 OspfMaxLsaSm::ZelInstanceConfig::ZelInstanceConfig(InstanceConfigPtr const& config, OspfMaxLsaSm* sm) {
-  ospfMaxLsaSmIs(sm);
+  ownerIs(sm);
   NotifieeConst::notifierIs(config);
   isRegisteredNotifieeIs(true);
 }
@@ -30,7 +30,7 @@ void OspfMaxLsaSm::ZelInstanceConfig::onMaxLsaWarningOnly() {
 }
 
 OspfMaxLsaSm::ZelInstanceStatus::ZelInstanceStatus(InstanceStatusPtr const& entry, OspfMaxLsaSm* sm) {
-  ospfMaxLsaSmIs(sm);
+  ownerIs(sm);
   NotifieeConst::notifierIs(entry);
   isRegisteredNotifieeIs(true);
 }
@@ -53,7 +53,7 @@ void OspfMaxLsaSm::ZelInstanceStatus::onMaxLsaIgnoreTimeEnd() {
 }
 
 OspfMaxLsaSm::ZelIgnoreTime::ZelIgnoreTime(Zel::Ptr<Zel::Clock const> const& clock, OspfMaxLsaSm* sm) {
-  ospfMaxLsaSmIs(sm);
+  ownerIs(sm);
   TimerNotifiee::notifierIs(clock);
   isRegisteredNotifieeIs(true);
 }
@@ -68,7 +68,7 @@ void OspfMaxLsaSm::ZelIgnoreTime::onTime() {
 }
 
 OspfMaxLsaSm::ZelIgnoreReset::ZelIgnoreReset(Zel::Ptr<Zel::Clock const> const& clock, OspfMaxLsaSm* sm) {
-  ospfMaxLsaSmIs(sm);
+  ownerIs(sm);
   TimerNotifiee::notifierIs(clock);
   isRegisteredNotifieeIs(true);
 }

@@ -3,15 +3,17 @@
 #include <gtest/gtest.h>
 #include <cmath>
 #include <limits>
+#include "instance/InstanceConfig.h"
 #include "instance/InstanceSettings.h"
 #include "rib/Engine.h"
 
 namespace {
 
-using Korvel::InstanceSetting;
+using InstanceSetting = Korvel::OspfConfigSm::ZelInstanceConfig::ZelSettingRow;
+using Instance = Korvel::OspfConfigSm::ZelInstanceConfig;
 
 struct Expected {
-  Korvel::InstanceSettingId id;
+  char const* handler;
   char const* operation;
   std::vector<U32> tags;
   std::vector<U32> defaults;
@@ -21,38 +23,38 @@ struct Expected {
 TEST(InstanceSettingsTest, TableMatchesTheEngine) {
   auto U = InstanceSetting::U32Value, F = InstanceSetting::FlagValue;
   std::vector<Expected> expected = {
-      {Korvel::kAsePref, "AsePref", {1}, {110}, U},
-      {Korvel::kInterPref, "InterPref", {53}, {110}, U},
-      {Korvel::kDefaultMetric, "DefaultMetric", {2}, {10}, U},
-      {Korvel::kRfc1583Compat, "Rfc1583Compatibility", {10}, {0}, F},
-      {Korvel::kInternalPref, "InternalPref", {26}, {110}, U},
-      {Korvel::kSpfThrottleTimerConfig, "SpfStartTime", {50, 51, 52}, {0, 5000, 5000}, U},
-      {Korvel::kLsaArrivalTimerConfig, "LsaArrivalTime", {62}, {1000}, U},
-      {Korvel::kLsaThrottleTimerConfig, "LsaStartTime", {63, 64, 65}, {1000, 5000, 5000}, U},
-      {Korvel::kOutDelayTimerConfig, "OutDelayTimer", {68}, {0}, U},
-      {Korvel::kLls, "Lls", {38}, {1}, F},
-      {Korvel::kMaxLsa, "MaxLsa", {39}, {12000}, U},
-      {Korvel::kMaxLsaThreshold, "MaxLsaThreshold", {66}, {75}, U},
-      {Korvel::kMaxLsaWarningOnly, "MaxLsaWarningOnly", {67}, {0}, F},
-      {Korvel::kSimultaneousBringUp, "SimultaneousBringUp", {61}, {20}, U},
-      {Korvel::kAdjacencyLogging, "AdjacencyLogging", {40}, {0}, U},
-      {Korvel::kRefBw, "RefBw", {43}, {0}, U},
-      {Korvel::kPointToPointRoutes, "PointToPointRoutes", {42}, {1}, F},
-      {Korvel::kFloodPacing, "FloodPacing", {69}, {0}, U},
-      {Korvel::kPassiveByDefault, "PassiveByDefault", {44}, {0}, F},
-      {Korvel::kBfdEnabledState, "bfd-enable", {54}, {0}, F},
-      {Korvel::kMaxMetricConfig, "MaxMetric", {55, 56, 57, 59, 60, 58}, {0, 0, 0, 0, 0, 0}, U},
-      {Korvel::kGracefulRestart, "graceful-restart", {31}, {0}, F},
-      {Korvel::kGrGracePeriod, "restart-grace-period", {32}, {120}, U},
-      {Korvel::kGrHelper, "graceful-restart-helper", {70}, {1}, F},
-      {Korvel::kMplsLdpSync, "mpls-ldp-sync", {75}, {0}, F},
-      {Korvel::kLsaRetransmissionThreshold, "lsa-retransmission-threshold", {74}, {10}, U},
-      {Korvel::kAclConfigured, "AclConfigured", {76}, {0}, F},
+      {"handleAsePref", "AsePref", {1}, {110}, U},
+      {"handleInterPref", "InterPref", {53}, {110}, U},
+      {"handleDefaultMetric", "DefaultMetric", {2}, {10}, U},
+      {"handleRfc1583Compat", "Rfc1583Compatibility", {10}, {0}, F},
+      {"handleInternalPref", "InternalPref", {26}, {110}, U},
+      {"handleSpfThrottleTimerConfig", "SpfStartTime", {50, 51, 52}, {0, 5000, 5000}, U},
+      {"handleLsaArrivalTimerConfig", "LsaArrivalTime", {62}, {1000}, U},
+      {"handleLsaThrottleTimerConfig", "LsaStartTime", {63, 64, 65}, {1000, 5000, 5000}, U},
+      {"handleOutDelayTimerConfig", "OutDelayTimer", {68}, {0}, U},
+      {"handleLls", "Lls", {38}, {1}, F},
+      {"handleMaxLsa", "MaxLsa", {39}, {12000}, U},
+      {"handleMaxLsaThreshold", "MaxLsaThreshold", {66}, {75}, U},
+      {"handleMaxLsaWarningOnly", "MaxLsaWarningOnly", {67}, {0}, F},
+      {"handleSimultaneousBringUp", "SimultaneousBringUp", {61}, {20}, U},
+      {"handleAdjacencyLogging", "AdjacencyLogging", {40}, {0}, U},
+      {"handleRefBw", "RefBw", {43}, {0}, U},
+      {"handlePointToPointRoutes", "PointToPointRoutes", {42}, {1}, F},
+      {"handleFloodPacing", "FloodPacing", {69}, {0}, U},
+      {"handlePassiveByDefault", "PassiveByDefault", {44}, {0}, F},
+      {"handleBfdEnabledState", "bfd-enable", {54}, {0}, F},
+      {"handleMaxMetricConfig", "MaxMetric", {55, 56, 57, 59, 60, 58}, {0, 0, 0, 0, 0, 0}, U},
+      {"handleGracefulRestart", "graceful-restart", {31}, {0}, F},
+      {"handleGrGracePeriod", "restart-grace-period", {32}, {120}, U},
+      {"handleGrHelper", "graceful-restart-helper", {70}, {1}, F},
+      {"handleMplsLdpSync", "mpls-ldp-sync", {75}, {0}, F},
+      {"handleLsaRetransmissionThreshold", "lsa-retransmission-threshold", {74}, {10}, U},
+      {"handleAclConfigured", "AclConfigured", {76}, {0}, F},
   };
-  ASSERT_EQ(expected.size(), size_t(Korvel::kInstanceSettingCount));
+  ASSERT_EQ(expected.size(), Instance::zelSettings().size());
   for (auto const& e : expected) {
-    auto const& row = Korvel::instanceSetting(e.id);
-    SCOPED_TRACE(row.handler);
+    SCOPED_TRACE(e.handler);
+    auto const& row = Instance::zelSetting(e.handler);
     EXPECT_STREQ(row.operation, e.operation);
     EXPECT_EQ(row.tags, e.tags);
     EXPECT_EQ(row.defaults, e.defaults);
@@ -78,8 +80,8 @@ TEST(InstanceSettingsTest, RowSendsItsValuesWithDefaultsAndCommitsOnce) {
   auto path = Rib::VumTagArray::VumTagArrayIs();
   path->doPushPath(0x800);
   path->doPushU32(0x801, 3);
-  Korvel::sendSetting(Korvel::instanceSetting(Korvel::kMaxMetricConfig), *cfg, path);
-  Korvel::sendSetting(Korvel::instanceSetting(Korvel::kLls), *cfg, path);
+  Korvel::sendSetting(Instance::zelSetting("handleMaxMetricConfig"), *cfg, path);
+  Korvel::sendSetting(Instance::zelSetting("handleLls"), *cfg, path);
   EXPECT_EQ(Rib::Engine::instance().lines(),
             (std::vector<std::string>{"exec MaxMetric [0x800 0x801=3] set 55=1/0 56=1/0 57=0/0 59=1/0 60=3/0 58=2/0",
                                       "commit", "exec Lls [0x800 0x801=3] set 38=false/true", "commit"}));

@@ -171,3 +171,48 @@ TEST_F(IntfConfigAreaTest, AreaInitializedOnAnAttachedInterfaceChangesNothing) {
 }
 
 }  // namespace korveltest
+
+namespace korveltest {
+
+// The records an interface's paths are made of may change under a reactor
+// that hears nothing of it; its next operation goes where the records say,
+// on its own path and under its area, and back again when they return.
+TEST_F(IntfConfigAreaTest, EveryOperationGoesWhereTheRecordsSayAtThatMoment) {
+  inst = instance(1, "default");
+  inst->areaConfigIs(Brelt::IpAddr("0.0.0.1"));
+  auto red = instance(2, "red");
+  red->areaConfigIs(Brelt::IpAddr("0.0.0.1"));
+  relay("red", true);
+  setUpIntf("0.0.0.1");
+  build();
+  ASSERT_TRUE(reactor() && reactor()->areaInitialized());
+  Brelt::IntfId id("Ethernet1");
+  struct Case {
+    char const* what;
+    char const* vrf;
+    char const* dev;
+    U32 cost;
+    std::string own;
+    std::string area;
+  };
+  std::string redArea = "[" + vrfPrefix("red") + "0x800 0x801=2 0x803=0.0.0.1 0x805=\"et1\"]";
+  std::vector<Case> cases{
+      {"as built", "default", "et1", 11, "[0x800 0x814=\"et1\"]", underArea("0.0.0.1", "et1")},
+      {"device record", "default", "et9", 12, "[0x800 0x814=\"et9\"]", underArea("0.0.0.1", "et9")},
+      {"device back", "default", "et1", 13, "[0x800 0x814=\"et1\"]", underArea("0.0.0.1", "et1")},
+      {"VRF record", "red", "et1", 14, "[" + vrfPrefix("red") + "0x800 0x814=\"et1\"]", redArea},
+      {"VRF back", "default", "et1", 15, "[0x800 0x814=\"et1\"]", underArea("0.0.0.1", "et1")},
+  };
+  for (auto const& c : cases) {
+    sm->intfToVrfIs(id, L3::VrfName(c.vrf));
+    sm->intfToDeviceIs(id, Zel::String8(c.dev));
+    forget();
+    intf->costIs(c.cost);
+    std::string set = " set 4=" + std::to_string(c.cost) + "/10";
+    EXPECT_EQ(journal(), (std::vector<std::string>{"exec Cost " + c.own + set, "commit", "exec Cost " + c.area + set,
+                                                   "commit"}))
+        << c.what;
+  }
+}
+
+}  // namespace korveltest

@@ -699,6 +699,8 @@ class Gen:
 
 
 def main(argv):
+    if len(argv) > 1 and argv[1] == '--reactor':
+        return reactor_main(argv[1:])
     if len(argv) < 4:
         print('usage: zelgen.py OUT.h OUT.cpp DESC.zel...', file=sys.stderr)
         return 2
@@ -717,6 +719,447 @@ def main(argv):
         open(path, 'w').write(text)
     return 0
 
+
+# ---------------------------------------------------------------- reactors
+#
+# A reactor description (a *.zel file beside a plug-in reactor) says, for
+# every attribute of the entity the reactor follows, what the reactor does
+# with it, so that an attribute nobody thought about stops the build:
+#
+#   reactor Korvel::Sm::ZelThing follows Routing::Ospf::Thing
+#     include area/Other.h                 # a header the generated source needs
+#     setting ATTR OPERATION KIND TAG=DEFAULT[:FIELD]... [trace ForKey|ForKeyAndValue] [on PATH,...]
+#     handle ATTR HANDLER                  # a hand-written handler, dispatched while live()
+#     children ATTR MEMBER CLASS owner SETTER [config GETTER] [activity EXPR] [ondel HOOK] [dispatch custom]
+#                                          # one child reactor per entry; HOOK(id) runs after a removal
+#     custom ATTR REASON...                # onX (and a collection's onXzelImmediate) written by hand
+#     ignore ATTR REASON...
+#     replay NAME [unguarded] STEP...      # STEP: settings, an attribute or a handler
+#     reflect HANDLER[:initialized]...     # handlers the agent's tools may run by name
+#   end
+#
+# A setting line may end in `as HANDLER` (a handler not named after the
+# attribute), `value FUNCTION` (the engine takes a converted value),
+# `handwritten` (the row exists, its handler is written by hand), `trace
+# ForKey|ForKeyAndValue` and `on PATH,...`; `handle ATTR HANDLER immediate`
+# also dispatches a collection's onXzelImmediate to HANDLER(). A replay stops
+# once the reactor is marked for deletion, unless it is unguarded.
+#
+# KIND is u32 or flag. A setting row's handler sends through the reactor's
+# own zelSendSetting[PATH](row), which knows its paths and guards; several
+# TAG=DEFAULT pairs make one operation of several values (FIELD names the
+# member of a composite value each one reads). A keyed attribute's handler
+# takes the key, and has a form without it that walks every key.
+
+class Reactor:
+    def __init__(self, name, follows, where, path):
+        self.name, self.follows, self.where, self.path = name, follows, where, path
+        self.settings, self.handles, self.children = [], [], []
+        self.ignores, self.replays, self.includes = [], [], []
+        self.immediates, self.customs, self.reflects = [], [], []
+        self.childOpts = {}
+
+
+class Setting:
+    def __init__(self, attr, op, kind, values, trace, paths, where, handler=None, convert=None):
+        self.attr, self.op, self.kind, self.values = attr, op, kind, values
+        self.trace, self.paths, self.where = trace, paths, where
+        self.handler = handler or 'handle' + Gen.cap(attr)
+        self.convert = convert
+
+
+def parse_reactors(path):
+    out, cur = [], None
+    for no, raw in enumerate(open(path), 1):
+        where = '%s:%d' % (path, no)
+        line = raw.split('#', 1)[0].strip()
+        if not line:
+            continue
+        w = line.split()
+        if cur is None:
+            if w[0] == 'reactor' and len(w) == 4 and w[2] == 'follows':
+                cur = Reactor(w[1], w[3], where, path)
+                continue
+            raise Fail('%s: expected reactor NAME follows ENTITY: %s' % (where, line))
+        if w == ['end']:
+            out.append(cur)
+            cur = None
+        elif w[0] == 'include' and len(w) == 2:
+            cur.includes.append(w[1])
+        elif w[0] == 'setting' and len(w) >= 5:
+            if w[3] not in ('u32', 'flag'):
+                raise Fail('%s: setting kind is u32 or flag, not %s' % (where, w[3]))
+            values, trace, paths, rest = [], 'Signature', [''], w[4:]
+            handler, convert, handwritten = None, None, False
+            while rest:
+                x = rest.pop(0)
+                m = re.match(r'(\d+|0x[0-9a-f]+)=(\w+)(?::(\w+))?$', x)
+                if m:
+                    values.append((m.group(1), m.group(2), m.group(3)))
+                elif x == 'trace' and rest and rest[0] in ('ForKey', 'ForKeyAndValue'):
+                    trace = rest.pop(0)
+                elif x == 'on' and rest:
+                    paths = rest.pop(0).split(',')
+                elif x == 'handwritten':
+                    handwritten = True
+                elif x == 'as' and rest:
+                    handler = rest.pop(0)
+                elif x == 'value' and rest:
+                    convert = rest.pop(0)
+                else:
+                    raise Fail('%s: expected TAG=DEFAULT[:FIELD], trace or on: %s' % (where, x))
+            if not values:
+                raise Fail('%s: setting %s has no TAG=DEFAULT' % (where, w[1]))
+            cur.settings.append(Setting(w[1], w[2], w[3], values, trace, paths, where, handler, convert))
+            cur.settings[-1].handwritten = handwritten
+        elif w[0] == 'handle' and (len(w) == 3 or (len(w) == 4 and w[3] == 'immediate')):
+            cur.handles.append((w[1], w[2], where))
+            if len(w) == 4:
+                cur.immediates.append(w[1])
+        elif w[0] == 'custom' and len(w) >= 3:
+            cur.customs.append((w[1], ' '.join(w[2:]), where))
+        elif w[0] == 'reflect' and len(w) >= 2:
+            cur.reflects.extend(w[1:])
+        elif w[0] == 'children' and len(w) >= 6 and len(w) % 2 == 0 and w[4] == 'owner':
+            opts = dict(zip(w[6::2], w[7::2]))
+            for k in opts:
+                if k not in ('config', 'activity', 'ondel', 'dispatch') or (k == 'dispatch' and opts[k] != 'custom'):
+                    raise Fail('%s: children takes config, activity, ondel or dispatch custom, not %s %s'
+                               % (where, k, opts[k]))
+            cur.children.append((w[1], w[2], w[3], w[5], opts.get('config', 'notifier'), where))
+            cur.childOpts[w[2]] = opts
+        elif w[0] == 'ignore' and len(w) >= 3:
+            cur.ignores.append((w[1], ' '.join(w[2:]), where))
+        elif w[0] == 'ignore':
+            raise Fail('%s: ignore %s needs a reason' % (where, w[1] if len(w) > 1 else 'ATTR'))
+        elif w[0] == 'replay' and len(w) >= 3:
+            cur.replays.append((w[1], w[2:], where))
+        else:
+            raise Fail('%s: expected include, setting, handle, children, ignore, replay or end: %s' % (where, line))
+    if cur is not None:
+        raise Fail('%s: reactor %s not closed with end' % (cur.where, cur.name))
+    if not out:
+        raise Fail('%s: no reactor described' % path)
+    return out
+
+
+class ReactorGen:
+    def __init__(self, gen, reactors):
+        self.g, self.reactors = gen, reactors
+        for r in reactors:
+            self.check(r)
+
+    def entity_attrs(self, r):
+        if r.follows not in self.g.types:
+            raise Fail('%s: %s follows unknown entity type %s' % (r.where, r.name, r.follows))
+        return [a for a in self.g.types[r.follows].attrs if a.kind != 'op']
+
+    def check(self, r):
+        attrs = {a.name: a for a in self.entity_attrs(r)}
+        seen = {}
+        uses = [(s.attr, s.where) for s in r.settings] + [(h[0], h[2]) for h in r.handles] + \
+               [(c[0], c[5]) for c in r.children] + [(i[0], i[2]) for i in r.ignores] + \
+               [(c[0], c[2]) for c in r.customs]
+        for n, where in uses:
+            if n not in attrs:
+                raise Fail('%s: %s has no attribute %s' % (where, r.follows, n))
+            if n in seen:
+                raise Fail('%s: %s is already described at %s' % (where, n, seen[n]))
+            seen[n] = where
+        for s in r.settings:
+            a = attrs[s.attr]
+            if a.kind != 'attr':
+                raise Fail('%s: setting %s: only a plain attribute is a setting row' % (s.where, s.attr))
+            fields = {f[1] for f in self.g.structs.get(a.vtype, [])}
+            for _, _, f in s.values:
+                if (f is None) != (not fields) or (f is not None and f not in fields):
+                    raise Fail('%s: setting %s: %s' % (s.where, s.attr, 'name a field of %s for each tag' % a.vtype
+                               if fields else 'a plain value has no field'))
+        for c in r.children:
+            if attrs[c[0]].kind != 'coll':
+                raise Fail('%s: children %s: only an entity collection has child reactors' % (c[5], c[0]))
+        missing = [a for a in attrs if a not in seen]
+        if missing:
+            raise Fail('%s: reactor %s follows %s but neither handles nor ignores %s '
+                       '(give each a setting, handle, children, custom or ignore line)'
+                       % (r.where, r.name, r.follows, ', '.join(missing)))
+        for name, steps, where in r.replays:
+            for st in steps:
+                if st != 'unguarded':
+                    self.step_handler(r, st, where)
+        for a in r.immediates:
+            if not self.keyed(r, a):
+                raise Fail('%s: immediate: %s is not a collection' % (r.where, a))
+
+    def keyed(self, r, attr):
+        a = {x.name: x for x in self.entity_attrs(r)}[attr]
+        return self.g.cpp(a.ktype) if a.kind in ('coll', 'map', 'refs') else None
+
+    def handlers(self, r):
+        """(handler, key kind or None) in description order, once each."""
+        out = []
+        for s in r.settings:
+            out.append((s.handler, None))
+        for attr, h, _ in r.handles:
+            k = self.keyed(r, attr)
+            if (h, k) not in out:
+                out.append((h, k))
+            if k and (h, None) not in out:
+                out.append((h, None))
+        return out
+
+    def step_handler(self, r, st, where):
+        if st == 'settings':
+            return [s.handler for s in r.settings]
+        for s in r.settings:
+            if st == s.attr:
+                return [s.handler]
+        for attr, h, _ in r.handles:
+            if st in (attr, h):
+                return [h]
+        if st in ('handleNew', 'handleDel') or st in [x.partition(':')[0] for x in r.reflects]:
+            return [st]
+        raise Fail('%s: replay step %s is neither settings, a described attribute nor its handler' % (where, st))
+
+    @staticmethod
+    def short(name):
+        return name.split('::')[-1]
+
+    def paths(self, r):
+        out = []
+        for s in r.settings:
+            for p in s.paths:
+                if p not in out:
+                    out.append(p)
+        return out
+
+    # -- the fragment included in the class body ---------------------------
+    def header(self, r):
+        E = '::' + r.follows
+        o = ['// Generated from %s; edit that, not this file.' % r.path.split('/')[-1],
+             '// Included in the body of %s, which defines live().' % r.name,
+             ' public:',
+             '  static constexpr char const kZelSignature[] = "void %s::";' % r.name]
+        if r.settings:
+            o.append('  using ZelSettingRow = ::Korvel::SettingRow<%s>;' % E)
+            o.append('  // The setting rows in description order, and one of them by handler name.')
+            o.append('  static std::vector<ZelSettingRow> const& zelSettings();')
+            o.append('  static ZelSettingRow const& zelSetting(char const* handler);')
+            for p in self.paths(r):
+                o.append('  void zelSendSetting%s(ZelSettingRow const& row);' % self.g.cap(p) if p else
+                         '  void zelSendSetting(ZelSettingRow const& row);')
+        for h, k in self.handlers(r):
+            o.append('  void %s(%s);' % (h, '%s const& key' % k if k else ''))
+        for name, _, _ in r.replays:
+            o.append('  void %s();' % name)
+        for a in self.entity_attrs(r):
+            if a.name in [i[0] for i in r.ignores] or a.name in [c[0] for c in r.children]:
+                continue
+            k = self.keyed(r, a.name)
+            o.append('  void on%s(%s) override;' % (self.g.cap(a.name), '%s key' % k if k else ''))
+            if a.name in r.immediates or (k and a.name in [c[0] for c in r.customs]):
+                o.append('  void on%szelImmediate() override;' % self.g.cap(a.name))
+        if r.reflects:
+            o += ['  // The handlers the agent\'s tools may run by name, in their order.',
+                  '  struct ZelHandlerRow {',
+                  '    char const* name;',
+                  '    void (%s::*handler)();' % self.short(r.name),
+                  '    bool needsInitialized;',
+                  '  };',
+                  '  static std::vector<ZelHandlerRow> const& zelHandlerRows();']
+        for c in r.children:
+            o.extend(self.family_decls(r, c))
+        return '\n'.join(o) + '\n'
+
+    def child_types(self, r, c):
+        attr, member, cls, owner, getter, _ = c
+        a = {x.name: x for x in self.entity_attrs(r)}[attr]
+        return '::' + a.vtype, self.g.cpp(a.ktype), self.g.types[a.vtype].key[0]
+
+    def family_decls(self, r, c):
+        attr, m, cls, owner, getter, _ = c
+        E, K, _ = self.child_types(r, c)
+        M, A = self.g.cap(m), self.g.cap(attr)
+        return [
+            '  // One %s per entry of the configuration\'s %s.' % (cls, attr),
+            '  class %s;' % cls,
+            '  using %sIterator = Zel::HashMap<%s, Zel::Ptr<%s>>::IteratorConst;' % (M, K, cls),
+            '  Zel::Ptr<%s> new%s(Zel::Ptr<%s const> const& config);' % (cls, M, E),
+            '  void %sIs(Zel::Ptr<%s const> const& config);' % (m, E),
+            '  Zel::Ptr<%s const> %sDel(%s id);' % (E, m, K),
+            '  Zel::Ptr<%s const> %sDel(%sIterator const& it);' % (E, m, M),
+            '  void %sDelAll();' % m,
+            '  Zel::Ptr<%s const> %s(%s id) const;' % (E, m, K),
+            '  Zel::Ptr<%s> %sReactor(%s id) const { return %s_.at(id); }' % (cls, m, K, m),
+            '  size_t %sCount() const { return %s_.size(); }' % (m, m),
+            '  void zel_handle%s(%s* reactor);' % (M, cls),
+            '  void handle%sSync();' % M,
+            '  void on%s(%s id) override;' % (A, K),
+            '  void on%szelImmediate() override;' % A,
+            ' private:',
+            '  Zel::HashMap<%s, Zel::Ptr<%s>> %s_;' % (K, cls, m),
+            ' public:']
+
+    # -- the generated source ------------------------------------------------
+    def source(self, r, header_include):
+        R = 'ZelReactor'
+        E = '::' + r.follows
+        o = ['// Generated from %s; edit that, not this file.' % r.path.split('/')[-1],
+             '#include "%s"' % header_include]
+        o.extend('#include "%s"' % i for i in r.includes)
+        o += ['#include <stdexcept>', '#include <string>']
+        o += ['', 'namespace Korvel {', '', 'using ZelReactor = %s;' % r.name]
+        if r.settings:
+            o += ['', 'std::vector<ZelReactor::ZelSettingRow> const& ZelReactor::zelSettings() {',
+                  '  using Row = ZelSettingRow;', '  using V = std::vector<U32>;',
+                  '  static std::vector<Row> const rows = {']
+            for s in r.settings:
+                kind = 'Row::FlagValue' if s.kind == 'flag' else 'Row::U32Value'
+                tags = ', '.join(v[0] for v in s.values)
+                dflts = ', '.join(('1' if v[1] == 'true' else '0') if v[1] in ('true', 'false') else v[1] for v in s.values)
+                vals = ', '.join('c.%s()%s' % (s.attr, '.' + v[2] if v[2] else '') for v in s.values)
+                if s.convert:
+                    vals = '%s(%s)' % (s.convert, vals)
+                o.append('      {"%s", "%s", %s, {%s}, {%s}, [](%s const& c) { return V{%s}; }, Row::%s},'
+                         % (s.handler, s.op, kind, tags, dflts, E, vals, s.trace))
+            o += ['  };', '  return rows;', '}', '',
+                  'ZelReactor::ZelSettingRow const& ZelReactor::zelSetting(char const* handler) {',
+                  '  for (auto const& row : zelSettings())',
+                  '    if (std::string(row.handler) == handler) return row;',
+                  '  throw std::out_of_range(std::string("%s has no setting row for ") + handler);' % r.name,
+                  '}', '']
+            for i, s in enumerate(r.settings):
+                if s.handwritten:
+                    continue
+                calls = ' '.join('zelSendSetting%s(zelSettings()[%d]);' % (self.g.cap(p) if p else '', i) for p in s.paths)
+                o.append('void %s::%s() { %s }' % (R, s.handler, calls))
+        o.append('')
+        hmap = {s.attr: s.handler for s in r.settings}
+        hmap.update({h[0]: h[1] for h in r.handles})
+        for a in self.entity_attrs(r):
+            if a.name not in hmap:
+                continue
+            k = self.keyed(r, a.name)
+            if k:
+                o.append('void %s::on%s(%s key) { if (live()) %s(key); }' % (R, self.g.cap(a.name), k, hmap[a.name]))
+            else:
+                o.append('void %s::on%s() { if (live()) %s(); }' % (R, self.g.cap(a.name), hmap[a.name]))
+            if a.name in r.immediates:
+                o.append('void %s::on%szelImmediate() { if (live()) %s(); }' % (R, self.g.cap(a.name), hmap[a.name]))
+        if r.reflects:
+            o += ['', 'std::vector<%s::ZelHandlerRow> const& %s::zelHandlerRows() {' % (R, R),
+                  '  using H = void (%s::*)();' % R,
+                  '  static std::vector<ZelHandlerRow> const rows = {']
+            for x in r.reflects:
+                h, _, need = x.partition(':')
+                if need not in ('', 'initialized'):
+                    raise Fail('%s: reflect %s: only :initialized may follow a handler' % (r.where, x))
+                o.append('      {"%s", static_cast<H>(&%s::%s), %s},' % (h, R, h, 'true' if need else 'false'))
+            o += ['  };', '  return rows;', '}']
+        for name, steps, where in r.replays:
+            guarded = 'unguarded' not in steps
+            hs = [h for st in steps if st != 'unguarded' for h in self.step_handler(r, st, where)]
+            o += ['', '// Each step first looks whether an earlier one got the reactor marked.' if guarded else
+                  '// Every step runs, whatever an earlier one did.',
+                  'void %s::%s() {' % (R, name),
+                  '  using H = void (%s::*)();' % R,
+                  '  static H const order[] = {%s};' % ', '.join('static_cast<H>(&%s::%s)' % (R, h) for h in hs),
+                  '  for (H h : order) {']
+            if guarded:
+                o.append('    if (zelMarkedForDeletion()) return;')
+            o += ['    (this->*h)();', '  }', '}']
+        for c in r.children:
+            o += [''] + self.family_defs(r, c)
+        o += ['', '}  // namespace Korvel']
+        return '\n'.join(o) + '\n'
+
+    def family_defs(self, r, c):
+        attr, m, cls, owner, getter, _ = c
+        E, K, key = self.child_types(r, c)
+        M, A, P = self.g.cap(m), self.g.cap(attr), 'ZelReactor'
+        C = '%s::%s' % (P, cls)
+        opts = r.childOpts.get(m, {})
+        activity = opts.get('activity', 'zelFwkActivity()')
+        ondel = ['  %s(id);' % opts['ondel']] if 'ondel' in opts else []
+        dispatch = [] if opts.get('dispatch') == 'custom' else [
+            'void %s::on%s(%s id) {' % (P, A, K),
+            '  auto cfg = %s();' % getter,
+            '  if (!cfg) return;',
+            '  if (auto entry = cfg->%s(id)) %sIs(entry);' % (attr, m),
+            '  else %sDel(id);' % m,
+            '}',
+            'void %s::on%szelImmediate() { handle%sSync(); }' % (P, A, M)]
+        return [
+            'Zel::Ptr<%s> %s::new%s(Zel::Ptr<%s const> const& config) {' % (C, P, M, E),
+            '  Zel::Ptr<%s> r = new %s(%s, config, this);' % (cls, cls, activity),
+            '  r->hasNotificationActiveIs(true);',
+            '  %s_.insert(config->%s(), r);' % (m, key),
+            '  return r;',
+            '}',
+            'void %s::%sIs(Zel::Ptr<%s const> const& config) {' % (P, m, E),
+            '  if (!config)',
+            '    Zel::throwRangeException(',
+            '        "null _%s parameter to mutator for %s::%s not allowed\\"");' % (m, r.name, m),
+            '  Zel::Ptr<%s> r = %s_.at(config->%s());' % (cls, m, key),
+            '  if (r && r->notifier() == config) return;',
+            '  if (r) r->notifierIs(config);',
+            '  else r = new%s(config);' % M,
+            '  r->zelDoZombieReactors(zelMarkedForDeletion());',
+            '}',
+            'Zel::Ptr<%s const> %s::%sDel(%s id) {' % (E, P, m, K),
+            '  Zel::Ptr<%s> r = %s_.erase(id);' % (cls, m),
+            '  if (!r) return nullptr;',
+            '  auto followed = r->notifier();',
+            '  r->zelDoZombieReactors(true);',
+            '  r->%s(nullptr);' % owner,
+            '  r->hasNotificationActiveIs(false);'] + ondel + [
+            '  return followed;',
+            '}',
+            'Zel::Ptr<%s const> %s::%sDel(%sIterator const& it) { return it ? %sDel(it.key()) : nullptr; }'
+            % (E, P, m, M, m),
+            'void %s::%sDelAll() {' % (P, m),
+            '  for (auto it = %s_.iterator(); it; ++it) %sDel(it);' % (m, m),
+            '}',
+            'Zel::Ptr<%s const> %s::%s(%s id) const {' % (E, P, m, K),
+            '  auto r = %s_.at(id);' % m,
+            '  return r ? r->notifier() : nullptr;',
+            '}',
+            'void %s::zel_handle%s(%s* reactor) {' % (P, M, cls),
+            '  if (reactor) reactor->handleDel();',
+            '}',
+            'void %s::handle%sSync() {' % (P, M),
+            '  auto cfg = %s();' % getter,
+            '  if (!cfg) return;',
+            '  for (auto it = cfg->%sIteratorConst(); it; ++it) %sIs(it.value());' % (attr, m),
+            '  for (auto it = %s_.iterator(); it; ++it)' % m,
+            '    if (!cfg->%s(it.key())) %sDel(it.key());' % (attr, m),
+            '}'] + dispatch
+
+
+def reactor_main(argv):
+    # argv: --reactor OUT.h OUT.cpp HEADER-INCLUDE REACTOR.zel ENTITIES.zel...
+    if len(argv) < 6:
+        print('usage: zelgen.py --reactor OUT.h OUT.cpp HEADER REACTOR.zel ENTITIES.zel...', file=sys.stderr)
+        return 2
+    out_h, out_cpp, include, desc, entities = argv[1], argv[2], argv[3], argv[4], argv[5:]
+    try:
+        g = Gen(*parse(entities))
+        reactors = parse_reactors(desc)
+        if len(reactors) != 1:
+            raise Fail('%s: describe one reactor per file' % desc)
+        rg = ReactorGen(g, reactors)
+        h, c = rg.header(reactors[0]), rg.source(reactors[0], include)
+    except Fail as e:
+        print('zelgen: %s' % e, file=sys.stderr)
+        return 1
+    for path, text in ((out_h, h), (out_cpp, c)):
+        try:
+            if open(path).read() == text:
+                continue
+        except OSError:
+            pass
+        open(path, 'w').write(text)
+    return 0
 
 if __name__ == '__main__':
     sys.exit(main(sys.argv))
