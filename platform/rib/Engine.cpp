@@ -145,7 +145,7 @@ Engine::State::iterator Engine::object(PathRef path) {
 void Engine::apply(Pending& p) {
   PathRef path = p.pathRef();
   if (p.deletion) {
-    lastPath_ = nullptr;
+    ++epoch_;
     auto from = find(path, pathHash(path));
     if (from == state_.end()) from = state_.lower_bound(path);
     auto to = from;
@@ -159,12 +159,19 @@ void Engine::apply(Pending& p) {
     state_.erase(from, to);
     return;
   }
-  if (!p.path || p.path != lastPath_ || p.pathSize != lastSize_) {
-    last_ = object(path);
-    lastPath_ = p.path;
-    lastSize_ = p.pathSize;
+  VumTagArray const* a = p.path.ptr();
+  State::value_type* found;
+  if (a && a->engineEpoch_ == epoch_ && a->engineSize_ == p.pathSize) {
+    found = static_cast<State::value_type*>(a->engineObject_);
+  } else {
+    found = &*object(path);
+    if (a) {
+      a->engineObject_ = found;
+      a->engineSize_ = p.pathSize;
+      a->engineEpoch_ = epoch_;
+    }
   }
-  Values& o = last_->second;
+  Values& o = found->second;
   for (size_t i = p.first; i < p.last; ++i) {
     auto& tv = pendingValues_[i];
     if (tv.second.kind == Value::Reset) valueErase(o, tv.first);
@@ -277,7 +284,7 @@ void Engine::reset() {
   pendingValues_.clear();
   state_.clear();
   byHash_.clear();
-  lastPath_ = nullptr;
+  ++epoch_;
   requests_.clear();
   refuseRequests_ = false;
   callbacks_.clear();

@@ -141,13 +141,11 @@ class Engine {
   // The objects by path hash: most operations go to an object that exists,
   // and finding it so costs one path comparison instead of a tree descent.
   std::unordered_multimap<size_t, State::iterator> byHash_;
-  // The object the last operation went to, by the path array it held: a
-  // reactor that keeps its path sends its operations one after another,
-  // and a path array's first elements never change. Held so that no other
-  // array can take its place; forgotten at every deletion.
-  Zel::Ptr<VumTagArray> lastPath_;
-  size_t lastSize_ = 0;
-  State::iterator last_;
+  // Counts the changes that may have removed an object: the objects the
+  // path arrays note (VumTagArray) hold only while it is unchanged. A path
+  // array's first elements never change, so a note made at a length stays
+  // that path's.
+  U64 epoch_ = 1;
   // The key text of "Md5Auth" (simple and MD5 keys alike) is a secret from
   // the start, so no caller has to remember to register it.
   std::set<std::pair<std::string, U32>> secrets_ = {{"Md5Auth", 3}};

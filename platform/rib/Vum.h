@@ -101,6 +101,14 @@ class VumTagArray : public Zel::PtrInterface {
   VumPathElem& pushed(VumPathElem::Kind kind, U32 tag);
   void hashed();
   std::vector<VumPathElem> elems_;
+  // The engine's note of the object it last found for this path at
+  // `engineSize` elements, good while its state has lost nothing since
+  // `engineEpoch`: a reactor keeps its paths, so its operations find their
+  // object without a lookup.
+  friend class Engine;
+  mutable void* engineObject_ = nullptr;
+  mutable size_t engineSize_ = 0;
+  mutable U64 engineEpoch_ = 0;
 };
 
 struct VumValue {
