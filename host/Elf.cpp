@@ -8,17 +8,23 @@ namespace Host {
 namespace {
 
 // Every offset and size comes from the file itself, so each read is
-// bounds-checked against the file's real length.
-struct Bytes {
-  std::vector<char> data;
-  bool has(uint64_t off, uint64_t len) const {
-    return off <= data.size() && len <= data.size() - off;
+// bounds-checked against the file's real length. Only the headers, the
+// section name table and the wanted section are read: a library is mostly
+// code the host never looks at.
+struct File {
+  std::ifstream in;
+  uint64_t size = 0;
+  bool has(uint64_t off, uint64_t len) const { return off <= size && len <= size - off; }
+  bool read(uint64_t off, void* out, uint64_t len) {
+    if (!has(off, len)) return false;
+    if (!len) return true;
+    in.clear();
+    in.seekg(std::streamoff(off), std::ios::beg);
+    return bool(in.read(static_cast<char*>(out), std::streamsize(len)));
   }
   template <class T>
-  bool read(uint64_t off, T& out) const {
-    if (!has(off, sizeof(T))) return false;
-    std::memcpy(&out, data.data() + off, sizeof(T));
-    return true;
+  bool read(uint64_t off, T& out) {
+    return read(off, &out, sizeof(T));
   }
 };
 
@@ -31,15 +37,13 @@ ElfTypeNames fail(std::string const& why) {
 }  // namespace
 
 ElfTypeNames readZelTypeSection(std::string const& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return fail("cannot open the file");
-  Bytes f;
-  in.seekg(0, std::ios::end);
-  std::streamoff size = in.tellg();
-  in.seekg(0, std::ios::beg);
+  File f;
+  f.in.open(path, std::ios::binary);
+  if (!f.in) return fail("cannot open the file");
+  f.in.seekg(0, std::ios::end);
+  std::streamoff size = f.in.tellg();
   if (size < 0) return fail("cannot read the file");
-  f.data.resize(size_t(size));
-  if (size && !in.read(f.data.data(), size)) return fail("cannot read the file");
+  f.size = uint64_t(size);
 
   Elf64_Ehdr eh;
   if (!f.read(0, eh) || std::memcmp(eh.e_ident, ELFMAG, SELFMAG) != 0) return fail("not an ELF file");
@@ -57,28 +61,29 @@ ElfTypeNames readZelTypeSection(std::string const& path) {
     return fail("the ELF section headers lie outside the file");
   if (strIndex >= count) return fail("the ELF file has no section name table");
 
-  auto header = [&](uint64_t i) {
-    Elf64_Shdr s;
-    f.read(eh.e_shoff + i * sizeof(Elf64_Shdr), s);
-    return s;
-  };
-  Elf64_Shdr strs = header(strIndex);
+  std::vector<Elf64_Shdr> headers(count);
+  if (!f.read(eh.e_shoff, headers.data(), count * sizeof(Elf64_Shdr))) return fail("cannot read the file");
+  Elf64_Shdr strs = headers[strIndex];
   if (strs.sh_type == SHT_NOBITS || !f.has(strs.sh_offset, strs.sh_size))
     return fail("the ELF section name table lies outside the file");
+  std::vector<char> names(strs.sh_size);
+  if (!f.read(strs.sh_offset, names.data(), strs.sh_size)) return fail("cannot read the file");
 
   ElfTypeNames r;
   bool found = false;
   static char const kName[] = ".zel.type";
   for (uint64_t i = 0; i < count; ++i) {
-    Elf64_Shdr s = header(i);
+    Elf64_Shdr const& s = headers[i];
     if (s.sh_name >= strs.sh_size) continue;
-    char const* name = f.data.data() + strs.sh_offset + s.sh_name;
+    char const* name = names.data() + s.sh_name;
     size_t room = strs.sh_size - s.sh_name;
     if (strnlen(name, room) != sizeof(kName) - 1 || std::memcmp(name, kName, sizeof(kName) - 1) != 0) continue;
     found = true;
     if (s.sh_type == SHT_NOBITS) continue;
     if (!f.has(s.sh_offset, s.sh_size)) return fail("the .zel.type section lies outside the file");
-    char const* p = f.data.data() + s.sh_offset;
+    std::vector<char> section(s.sh_size);
+    if (!f.read(s.sh_offset, section.data(), s.sh_size)) return fail("cannot read the file");
+    char const* p = section.data();
     std::string cur;
     for (uint64_t k = 0; k < s.sh_size; ++k) {
       if (p[k] == '\0') {

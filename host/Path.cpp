@@ -5,6 +5,7 @@ namespace Host {
 
 std::vector<PathSeg> parsePath(std::string const& text, int line) {
   std::vector<PathSeg> out;
+  out.reserve(6);
   size_t i = 0;
   auto name = [&](char const* what) {
     size_t start = i;
@@ -36,9 +37,8 @@ std::vector<PathSeg> parsePath(std::string const& text, int line) {
         else if (c == ']' && depth == 0) break;
       }
       if (i >= text.size()) throw ScenarioError{line, "bad path " + text + ": [ without ]"};
-      std::string k = text.substr(start, i - start);
-      if (k.empty()) throw ScenarioError{line, "bad path " + text + ": empty key"};
-      out.push_back(PathSeg{true, k});
+      if (i == start) throw ScenarioError{line, "bad path " + text + ": empty key"};
+      out.push_back(PathSeg{true, text.substr(start, i - start)});
       ++i;
     } else {
       throw ScenarioError{line, "bad path " + text};
@@ -59,11 +59,7 @@ std::string noAttributeText(Zel::TypeInfo const* t, std::string const& name, std
   return t->name + " has no attribute " + name + where + nearestOf(name, names);
 }
 
-Zel::StructInfo const* structNamed(std::string const& name) {
-  for (auto const* s : Zel::structs())
-    if (s->name == name) return s;
-  return nullptr;
-}
+Zel::StructInfo const* structNamed(std::string const& name) { return Zel::structLookup(name); }
 
 std::string keyText(Zel::AttrInfo const& a, std::string const& written, int line) {
   Zel::StructInfo const* s = structNamed(a.keyType);
@@ -191,25 +187,30 @@ Place resolve(Context& ctx, std::string const& path, int line) {
   size_t i = 1;
   Zel::TypeInfo const* declared = nullptr;  // what cur was declared to hold
   while (i < segs.size()) {
-    std::string here = joinPath(segs, i);
+    // The texts of the path so far are for messages only: most steps
+    // resolve without one.
+    size_t hereAt = i;
+    auto here = [&] { return joinPath(segs, hereAt); };
     if (!cur) {
       pl.missing = true;
-      pl.missingAt = here;
+      pl.missingAt = here();
       pl.declaredAttr = checkNames(segs, i, declared, line);
       pl.lastName = segs.back().key ? (segs.size() > 1 ? segs[segs.size() - 2].text : "") : segs.back().text;
       return pl;
     }
-    Zel::TypeInfo const* t = inspect(cur.ptr(), here, line);
+    Zel::TypeInfo const* t = cur->fwkType();
+    if (!t) inspect(nullptr, here(), line);
     Zel::AttrInfo const* a = nullptr;
     if (segs[i].key) {
       a = soleCollection(t);
-      if (!a) throw ScenarioError{line, here + " (" + t->name + ") is not a directory; name the collection: " + here + ".ATTRIBUTE[KEY]"};
+      if (!a) throw ScenarioError{line, here() + " (" + t->name + ") is not a directory; name the collection: " + here() + ".ATTRIBUTE[KEY]"};
     } else {
       a = t->attr(segs[i].text);
       if (!a) throw ScenarioError{line, noAttributeText(t, segs[i].text, " (at " + joinPath(segs, i + 1) + ")")};
       ++i;
     }
-    std::string at = joinPath(segs, i);
+    size_t atAt = i;
+    auto at = [&] { return joinPath(segs, atAt); };
     bool last = i == segs.size();
     if (last) {
       pl.owner = cur;
@@ -219,13 +220,14 @@ Place resolve(Context& ctx, std::string const& path, int line) {
     }
     if (segs[i].key) {
       if (a->kind != Zel::AttrKind::Coll && a->kind != Zel::AttrKind::Map)
-        throw ScenarioError{line, at + " is not a collection, so it takes no [KEY]"};
+        throw ScenarioError{line, at() + " is not a collection, so it takes no [KEY]"};
       std::string k = keyText(*a, segs[i].text, line);
       // The key's own parser checks it here, so that a bad key is reported
       // as one whatever the step does with it.
+      Zel::Ptr<Zel::PtrInterface> entry;  // read once, for the check and the walk on
       try {
         if (a->kind == Zel::AttrKind::Map && a->hasValue) a->hasValue(*cur, k);
-        if (a->kind == Zel::AttrKind::Coll && a->getEntry) a->getEntry(*cur, k);
+        if (a->kind == Zel::AttrKind::Coll && a->getEntry) entry = a->getEntry(*cur, k);
       } catch (Zel::ParseError const& e) {
         throw ScenarioError{line, "bad key [" + segs[i].text + "] of " + a->name + ": " + e.what()};
       } catch (Zel::RangeException const& e) {
@@ -243,25 +245,25 @@ Place resolve(Context& ctx, std::string const& path, int line) {
         return pl;
       }
       if (a->kind == Zel::AttrKind::Map)
-        throw ScenarioError{line, at + " holds values, not entities, so " + joinPath(segs, i) + " has no attributes"};
-      if (!a->getEntry) throw ScenarioError{line, at + " cannot be read"};
-      cur = a->getEntry(*cur, k);
+        throw ScenarioError{line, at() + " holds values, not entities, so " + joinPath(segs, i) + " has no attributes"};
+      if (!a->getEntry) throw ScenarioError{line, at() + " cannot be read"};
+      cur = entry;
       declared = heldType(*a);
       continue;
     }
     switch (a->kind) {
       case Zel::AttrKind::Ref:
-        if (!a->getRef) throw ScenarioError{line, at + " cannot be read"};
+        if (!a->getRef) throw ScenarioError{line, at() + " cannot be read"};
         cur = a->getRef(*cur);
         declared = heldType(*a);
         break;
       case Zel::AttrKind::Coll:
       case Zel::AttrKind::Map:
-        throw ScenarioError{line, at + " is a collection: name an entry with [KEY]"};
+        throw ScenarioError{line, at() + " is a collection: name an entry with [KEY]"};
       case Zel::AttrKind::Op:
-        throw ScenarioError{line, at + " is an operation, so it has no attributes"};
+        throw ScenarioError{line, at() + " is an operation, so it has no attributes"};
       default:
-        throw ScenarioError{line, at + " is a value, so it has no attributes"};
+        throw ScenarioError{line, at() + " is a value, so it has no attributes"};
     }
   }
   return pl;

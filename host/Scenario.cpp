@@ -1,5 +1,4 @@
 #include "Scenario.h"
-#include <sstream>
 #include "zel/Value.h"
 
 namespace Host {
@@ -11,7 +10,10 @@ std::string trim(std::string const& s) {
   return s.substr(b, e - b + 1);
 }
 
-std::string stripComment(std::string const& line) {
+namespace {
+
+// Where a line's comment starts, or its length when it has none.
+size_t commentAt(std::string const& line) {
   bool inQuote = false;
   for (size_t i = 0; i < line.size(); ++i) {
     char c = line[i];
@@ -21,14 +23,31 @@ std::string stripComment(std::string const& line) {
     } else if (c == '"') {
       inQuote = true;
     } else if (c == '#') {
-      return line.substr(0, i);
+      return i;
     }
   }
-  return line;
+  return line.size();
+}
+
+// trim(stripComment(line)) with one copy, of what is left.
+std::string stepText(std::string const& line) {
+  size_t end = commentAt(line);
+  size_t b = line.find_first_not_of(" \t\r");
+  if (b == std::string::npos || b >= end) return "";
+  size_t e = line.find_last_not_of(" \t\r", end - 1);
+  return line.substr(b, e - b + 1);
+}
+
+}  // namespace
+
+std::string stripComment(std::string const& line) {
+  size_t end = commentAt(line);
+  return end == line.size() ? line : line.substr(0, end);
 }
 
 std::vector<std::string> splitLine(std::string const& line, int lineNo) {
   std::vector<std::string> out;
+  out.reserve(8);
   size_t i = 0;
   while (i < line.size()) {
     if (line[i] == ' ' || line[i] == '\t' || line[i] == '\r') { ++i; continue; }
@@ -97,16 +116,19 @@ std::string wantedText(std::string const& rest, int lineNo) {
 }  // namespace
 
 std::vector<Step> parseScenario(std::string const& text) {
+  // Lines as std::getline gives them: a last line without its newline
+  // counts, an empty text after the last newline does not.
   std::vector<std::string> lines;
-  {
-    std::istringstream in(text);
-    std::string l;
-    while (std::getline(in, l)) lines.push_back(l);
+  for (size_t pos = 0; pos < text.size();) {
+    size_t nl = text.find('\n', pos);
+    if (nl == std::string::npos) nl = text.size();
+    lines.emplace_back(text, pos, nl - pos);
+    pos = nl + 1;
   }
   std::vector<Step> steps;
   for (size_t i = 0; i < lines.size(); ++i) {
     int lineNo = int(i) + 1;
-    std::string line = trim(stripComment(lines[i]));
+    std::string line = stepText(lines[i]);
     if (line.empty()) continue;
     auto words = splitLine(line, lineNo);
     Step s;
@@ -116,7 +138,7 @@ std::vector<Step> parseScenario(std::string const& text) {
     for (auto const& k : kKeywords) {
       if (kw == k.word) {
         s.kind = k.kind;
-        s.words.assign(words.begin() + 1, words.end());
+        s.words.assign(std::make_move_iterator(words.begin() + 1), std::make_move_iterator(words.end()));
         known = true;
       }
     }
@@ -150,7 +172,7 @@ std::vector<Step> parseScenario(std::string const& text) {
       if (block) {
         bool ended = false;
         for (++i; i < lines.size(); ++i) {
-          std::string b = trim(stripComment(lines[i]));
+          std::string b = stepText(lines[i]);
           if (b.empty()) continue;
           if (b == "end") { ended = true; break; }
           s.block.push_back(b);
@@ -162,7 +184,7 @@ std::vector<Step> parseScenario(std::string const& text) {
       if (kw == "end") throw ScenarioError{lineNo, "end without expect journal or expect engine"};
       throw ScenarioError{lineNo, "unknown step \"" + kw + "\"; the steps are " + stepList()};
     }
-    steps.push_back(s);
+    steps.push_back(std::move(s));
   }
   return steps;
 }

@@ -186,7 +186,7 @@ void setChecked(Zel::AttrInfo const& a, int line, std::function<void()> const& s
 
 void checkValue(Context const& ctx, Place const& pl, std::string const& v, int line) {
   try {
-    normalized(ctx, pl, v);
+    valueChecked(ctx, pl, v);
   } catch (Zel::ParseError const& e) {
     throw badValue(*pl.attr, line, e.what());
   } catch (Zel::RangeException const& e) {

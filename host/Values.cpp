@@ -69,23 +69,34 @@ namespace {
 
 template <class T>
 std::string through(std::string const& t) { return Zel::valueText(Zel::parsed<T>(t)); }
+template <class T>
+void parses(std::string const& t) { Zel::parsed<T>(t); }
+
+// A value kind: its normal text, and the check alone (a value is checked
+// before every write, and its text is not wanted then).
+struct Kind {
+  std::string (*text)(std::string const&);
+  void (*check)(std::string const&);
+};
+template <class T>
+Kind kind() { return Kind{through<T>, parses<T>}; }
 
 // The platform's value kinds, under the names reflection gives them.
-std::map<std::string, std::function<std::string(std::string const&)>> const& kinds() {
-  static std::map<std::string, std::function<std::string(std::string const&)>> const m = {
-      {"Bool", through<bool>},         {"bool", through<bool>},
-      {"U8", through<U8>},             {"U16", through<U16>},
-      {"U32", through<U32>},           {"U64", through<U64>},
-      {"I32", through<S32>},           {"S32", through<S32>},
-      {"I64", through<S64>},           {"S64", through<S64>},
-      {"Double", through<double>},     {"double", through<double>},
-      {"String", through<Zel::String8>}, {"Zel::String8", through<Zel::String8>},
-      {"Name", through<Zel::Name>},    {"Zel::Name", through<Zel::Name>},
-      {"IpAddr", through<Brelt::IpAddr>}, {"Brelt::IpAddr", through<Brelt::IpAddr>},
-      {"Prefix", through<Brelt::Prefix>}, {"Brelt::Prefix", through<Brelt::Prefix>},
-      {"IpGenPrefix", through<Brelt::IpGenPrefix>}, {"Brelt::IpGenPrefix", through<Brelt::IpGenPrefix>},
-      {"IntfId", through<Brelt::IntfId>}, {"Brelt::IntfId", through<Brelt::IntfId>},
-      {"VrfName", through<L3::VrfName>}, {"L3::VrfName", through<L3::VrfName>},
+std::map<std::string, Kind> const& kinds() {
+  static std::map<std::string, Kind> const m = {
+      {"Bool", kind<bool>()},         {"bool", kind<bool>()},
+      {"U8", kind<U8>()},             {"U16", kind<U16>()},
+      {"U32", kind<U32>()},           {"U64", kind<U64>()},
+      {"I32", kind<S32>()},           {"S32", kind<S32>()},
+      {"I64", kind<S64>()},           {"S64", kind<S64>()},
+      {"Double", kind<double>()},     {"double", kind<double>()},
+      {"String", kind<Zel::String8>()}, {"Zel::String8", kind<Zel::String8>()},
+      {"Name", kind<Zel::Name>()},    {"Zel::Name", kind<Zel::Name>()},
+      {"IpAddr", kind<Brelt::IpAddr>()}, {"Brelt::IpAddr", kind<Brelt::IpAddr>()},
+      {"Prefix", kind<Brelt::Prefix>()}, {"Brelt::Prefix", kind<Brelt::Prefix>()},
+      {"IpGenPrefix", kind<Brelt::IpGenPrefix>()}, {"Brelt::IpGenPrefix", kind<Brelt::IpGenPrefix>()},
+      {"IntfId", kind<Brelt::IntfId>()}, {"Brelt::IntfId", kind<Brelt::IntfId>()},
+      {"VrfName", kind<L3::VrfName>()}, {"L3::VrfName", kind<L3::VrfName>()},
   };
   return m;
 }
@@ -185,10 +196,16 @@ std::string kindWanted(Zel::AttrInfo const& a) {
   return kindWanted(a.valueType);
 }
 
+void valueChecked(Context const& ctx, Place const& pl, std::string const& value) {
+  auto k = kinds().find(pl.attr->valueType);
+  if (k != kinds().end()) k->second.check(value);
+  else normalized(ctx, pl, value);
+}
+
 std::string normalized(Context const& ctx, Place const& pl, std::string const& expected) {
   Zel::AttrInfo const& a = *pl.attr;
   auto k = kinds().find(a.valueType);
-  if (k != kinds().end()) return k->second(expected);
+  if (k != kinds().end()) return k->second.text(expected);
   std::string wanted = a.kind == Zel::AttrKind::Map ? withKeyField(a, pl.key, expected) : expected;
   if (!ctx.isPluginType(pl.type)) {
     bool done = false;

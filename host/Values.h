@@ -27,5 +27,7 @@ std::string kindWanted(Zel::AttrInfo const& a);
 // The expected text of a Scalar or Map entry in the form valueText gives,
 // through the kind's own parser. Throws Zel::ParseError for a bad value.
 std::string normalized(Context const& ctx, Place const& pl, std::string const& expected);
+// What normalized() checks, without making the text.
+void valueChecked(Context const& ctx, Place const& pl, std::string const& value);
 
 }  // namespace Host

@@ -60,6 +60,44 @@ TEST_F(EngineJournalTest, DeletionThenValuesAndSubtreeRemoval) {
   EXPECT_EQ(state(), (std::vector<std::string>{"[0x800 0x801=1] 14=true"}));
 }
 
+// One path array kept across operations, as a reactor keeps its path: an
+// object deleted through another array, and the array grown between two
+// operations, each send the next operation to the right object.
+TEST_F(EngineJournalTest, AKeptPathArrayFollowsDeletionsAndGrowth) {
+  auto intf = Rib::VumTagArray::VumTagArrayIs();
+  intf->doPushPath(0x800);
+  intf->doPushU32(0x801, 1);
+  auto set = [&](U32 tag, U32 v) {
+    auto op = Rib::VumOp::VumOpIs(Zel::Name("Intf"), intf);
+    op->doSetU32(tag, v, 0);
+    op->doExecute();
+  };
+  set(1, 1);
+  Rib::VumCommit::doCommit();
+  set(2, 2);
+  auto parent = Rib::VumTagArray::VumTagArrayIs();
+  parent->doPushPath(0x800);
+  auto del = Rib::VumOp::VumOpIs(Zel::Name("Instance"), parent);
+  del->deletionIs(true);
+  del->doExecute();
+  set(3, 3);
+  Rib::VumCommit::doCommit();
+  EXPECT_EQ(state(), (std::vector<std::string>{"[0x800 0x801=1] 3=3"}));
+  intf->doPushString(0x814, Zel::String8("et1"));
+  set(4, 4);
+  set(5, 5);
+  Rib::VumCommit::doCommit();
+  EXPECT_EQ(state(), (std::vector<std::string>{"[0x800 0x801=1 0x814=\"et1\"] 4=4 5=5", "[0x800 0x801=1] 3=3"}));
+  // Another array with the same elements reaches the same object.
+  auto same = parent->copy();
+  same->doPushU32(0x801, 1);
+  auto op = Rib::VumOp::VumOpIs(Zel::Name("Intf"), same);
+  op->doSetU32(6, 6, 0);
+  op->doExecute();
+  Rib::VumCommit::doCommit();
+  EXPECT_EQ(state(), (std::vector<std::string>{"[0x800 0x801=1 0x814=\"et1\"] 4=4 5=5", "[0x800 0x801=1] 3=3 6=6"}));
+}
+
 TEST_F(EngineJournalTest, ResetRemovesATagAndNothingAppliesBeforeACommit) {
   auto p = Rib::VumTagArray::VumTagArrayIs();
   p->doPushPath(0x200);
@@ -151,6 +189,18 @@ TEST_F(EngineJournalTest, EachPathValueAndListFormHasItsJournalAndStateText) {
        },
        "exec Network [0x800 0x80d=10.0.0.0/8 0x814=\"\"] set 1=\"et1\"/\"\" 28=1.2.3.4/0.0.0.0",
        "[0x800 0x80d=10.0.0.0/8 0x814=\"\"] 1=\"et1\" 28=1.2.3.4"},
+      {"more sets than an operation holds in place, out of tag order, one tag twice",
+       [&] {
+         auto op = Rib::VumOp::VumOpIs(Zel::Name("Many"), pathOf([](auto& p) { p.doPushU32(0x801, 3); }));
+         op->doSetU32(9, 4, 0);
+         op->doSetString(2, Zel::String8("et1"), Zel::String8(""));
+         op->doSetFlag(5, true, false);
+         op->doSetIpAddr(1, Brelt::IpAddr("1.2.3.4"), Brelt::IpAddr("0.0.0.0"));
+         op->doSetU32(9, 6, 0);
+         return op;
+       },
+       "exec Many [0x801=3] set 9=4/0 2=\"et1\"/\"\" 5=true/false 1=1.2.3.4/0.0.0.0 9=6/0",
+       "[0x801=3] 1=1.2.3.4 2=\"et1\" 5=true 9=6"},
       {"prefix push: address and length",
        [&] { return withList("P", pathOf([](auto& p) { p.doPushPath(1); }), [&](auto& l) { l.doPushPrefix(1, 2, p8); }); },
        "exec P [0x1] list 1+2=prefix(10.0.0.0/8)", "[0x1] 1=10.0.0.0 2=8"},

@@ -22,17 +22,19 @@ static std::string opNameText(std::string const& n) {
   return n.find(' ') != std::string::npos || n.empty() ? Zel::quoted(n) : n;
 }
 
-Engine::Pending Engine::snapshot(VumOp const& op) const {
+Engine::Pending Engine::snapshot(VumOp const& op) {
   Pending p;
   p.path = op.path();
   p.pathSize = op.path() ? op.path()->elements().size() : 0;
   p.deletion = op.deletion();
-  p.values.reserve(op.sets().size() + (op.value() ? op.value()->values().size() + 1 : 0));
+  ValueList& values = pendingValues_;
+  p.first = values.size();
   auto word = [&](U32 tag, Value::Kind k, U32 w) {
-    Value x;
+    values.emplace_back();
+    values.back().first = tag;
+    Value& x = values.back().second;
     x.kind = k;
     x.word = w;
-    p.values.emplace_back(tag, std::move(x));
   };
   auto add = [&](VumValue const& v) {
     switch (v.kind) {
@@ -54,7 +56,7 @@ Engine::Pending Engine::snapshot(VumOp const& op) const {
         x.kind = Value::Str;
         x.secret = isSecret(op.name().stringValue(), v.tag);
         x.str = v.str;
-        p.values.emplace_back(v.tag, std::move(x));
+        values.emplace_back(v.tag, std::move(x));
         break;
       }
       case VumValue::ScalarV: {
@@ -62,7 +64,7 @@ Engine::Pending Engine::snapshot(VumOp const& op) const {
         x.kind = Value::Text;
         std::string t = v.text();
         x.str = t.substr(t.find('=') + 1);
-        p.values.emplace_back(v.tag, std::move(x));
+        values.emplace_back(v.tag, std::move(x));
         break;
       }
     }
@@ -70,6 +72,7 @@ Engine::Pending Engine::snapshot(VumOp const& op) const {
   for (auto const& s : op.sets()) add(s.value);
   if (op.value())
     for (auto const& v : op.value()->values()) add(v);
+  p.last = values.size();
   return p;
 }
 
@@ -116,11 +119,7 @@ bool Engine::PathLess::operator()(PathRef a, PathRef b) const {
   return a.size < b.size;
 }
 
-size_t Engine::pathHash(PathRef p) {
-  size_t h = p.size;
-  for (auto const& e : p) h = h * 1000003u ^ e.hash();
-  return h;
-}
+size_t Engine::pathHash(PathRef p) { return p.size ? p.data[p.size - 1].pathHash : 0; }
 
 Engine::State::iterator Engine::find(PathRef path, size_t hash) {
   auto range = byHash_.equal_range(hash);
@@ -146,6 +145,7 @@ Engine::State::iterator Engine::object(PathRef path) {
 void Engine::apply(Pending& p) {
   PathRef path = p.pathRef();
   if (p.deletion) {
+    ++epoch_;
     auto from = find(path, pathHash(path));
     if (from == state_.end()) from = state_.lower_bound(path);
     auto to = from;
@@ -159,16 +159,46 @@ void Engine::apply(Pending& p) {
     state_.erase(from, to);
     return;
   }
-  Values& o = object(path)->second;
-  for (auto& tv : p.values) {
-    if (tv.second.kind == Value::Reset) o.erase(tv.first);
-    else o[tv.first] = std::move(tv.second);
+  VumTagArray const* a = p.path.ptr();
+  State::value_type* found;
+  if (a && a->engineEpoch_ == epoch_ && a->engineSize_ == p.pathSize) {
+    found = static_cast<State::value_type*>(a->engineObject_);
+  } else {
+    found = &*object(path);
+    if (a) {
+      a->engineObject_ = found;
+      a->engineSize_ = p.pathSize;
+      a->engineEpoch_ = epoch_;
+    }
   }
+  Values& o = found->second;
+  for (size_t i = p.first; i < p.last; ++i) {
+    auto& tv = pendingValues_[i];
+    if (tv.second.kind == Value::Reset) valueErase(o, tv.first);
+    else valueIs(o, tv.first, std::move(tv.second));
+  }
+}
+
+Engine::Values::iterator Engine::tagAt(Values& o, U32 tag) {
+  return std::lower_bound(o.begin(), o.end(), tag,
+                          [](std::pair<U32, Value> const& tv, U32 t) { return tv.first < t; });
+}
+
+void Engine::valueIs(Values& o, U32 tag, Value&& v) {
+  auto it = tagAt(o, tag);
+  if (it != o.end() && it->first == tag) it->second = std::move(v);
+  else o.emplace(it, tag, std::move(v));
+}
+
+void Engine::valueErase(Values& o, U32 tag) {
+  auto it = tagAt(o, tag);
+  if (it != o.end() && it->first == tag) o.erase(it);
 }
 
 void Engine::applyPending() {
   for (auto& p : pending_) apply(p);
   pending_.clear();
+  pendingValues_.clear();
 }
 
 void Engine::commitAll() {
@@ -251,8 +281,10 @@ void Engine::reset() {
   lines_.clear();
   keepLines_ = true;
   pending_.clear();
+  pendingValues_.clear();
   state_.clear();
   byHash_.clear();
+  ++epoch_;
   requests_.clear();
   refuseRequests_ = false;
   callbacks_.clear();

@@ -101,11 +101,14 @@ class Engine {
     VumPathElem const* begin() const { return data; }
     VumPathElem const* end() const { return data + size; }
   };
+  // The values of every pending operation share one list that commits
+  // empty and keep, so an operation costs no list of its own.
+  typedef std::vector<std::pair<U32, Value>> ValueList;
   struct Pending {
     Zel::Ptr<VumTagArray> path;  // null for the root path
     size_t pathSize;
     bool deletion;
-    std::vector<std::pair<U32, Value>> values;
+    size_t first, last;  // its values in pendingValues_
     PathRef pathRef() const {
       return path ? PathRef(path->elements().data(), pathSize) : PathRef(nullptr, 0);
     }
@@ -115,12 +118,17 @@ class Engine {
     typedef void is_transparent;
     bool operator()(PathRef a, PathRef b) const;
   };
-  typedef std::map<U32, Value> Values;
+  // An object's values by tag, in tag order: an object holds a few, so a
+  // sorted list beats a tree node per value.
+  typedef std::vector<std::pair<U32, Value>> Values;
+  static Values::iterator tagAt(Values& o, U32 tag);
+  static void valueIs(Values& o, U32 tag, Value&& v);
+  static void valueErase(Values& o, U32 tag);
   typedef std::map<std::vector<VumPathElem>, Values, PathLess> State;
   static size_t pathHash(PathRef p);
   State::iterator find(PathRef path, size_t hash);
   State::iterator object(PathRef path);
-  Pending snapshot(VumOp const& op) const;
+  Pending snapshot(VumOp const& op);
   void apply(Pending& p);
   void applyPending();
 
@@ -128,10 +136,16 @@ class Engine {
   bool keepLines_ = true;
   Listener listener_;
   std::vector<Pending> pending_;
+  ValueList pendingValues_;
   State state_;
   // The objects by path hash: most operations go to an object that exists,
   // and finding it so costs one path comparison instead of a tree descent.
   std::unordered_multimap<size_t, State::iterator> byHash_;
+  // Counts the changes that may have removed an object: the objects the
+  // path arrays note (VumTagArray) hold only while it is unchanged. A path
+  // array's first elements never change, so a note made at a length stays
+  // that path's.
+  U64 epoch_ = 1;
   // The key text of "Md5Auth" (simple and MD5 keys alike) is a secret from
   // the start, so no caller has to remember to register it.
   std::set<std::pair<std::string, U32>> secrets_ = {{"Md5Auth", 3}};

@@ -49,11 +49,25 @@ std::string VumPathElem::text() const {
   return t;
 }
 
-void VumTagArray::doPushPath(U32 tag) { VumPathElem e; e.kind = VumPathElem::Bare; e.tag = tag; elems_.push_back(std::move(e)); }
-void VumTagArray::doPushU32(U32 tag, U32 key) { VumPathElem e; e.kind = VumPathElem::U32Key; e.tag = tag; e.u32 = key; elems_.push_back(std::move(e)); }
-void VumTagArray::doPushIpAddr(U32 tag, Brelt::IpAddr key) { VumPathElem e; e.kind = VumPathElem::IpKey; e.tag = tag; e.ip = key; elems_.push_back(std::move(e)); }
-void VumTagArray::doPushPrefix(U32 tag, Brelt::Prefix key) { VumPathElem e; e.kind = VumPathElem::PrefixKey; e.tag = tag; e.prefix = key; elems_.push_back(std::move(e)); }
-void VumTagArray::doPushString(U32 tag, Zel::String8 const& key) { VumPathElem e; e.kind = VumPathElem::StringKey; e.tag = tag; e.str = key.stringValue(); elems_.push_back(std::move(e)); }
+VumPathElem& VumTagArray::pushed(VumPathElem::Kind kind, U32 tag) {
+  VumPathElem& e = elems_.emplace_back();
+  e.kind = kind;
+  e.tag = tag;
+  return e;
+}
+void VumTagArray::hashed() {
+  size_t before = elems_.size() > 1 ? elems_[elems_.size() - 2].pathHash : 0;
+  elems_.back().pathHash = before * 1000003u ^ elems_.back().hash();
+}
+
+void VumTagArray::doPushPath(U32 tag) { pushed(VumPathElem::Bare, tag); hashed(); }
+void VumTagArray::doPushU32(U32 tag, U32 key) { pushed(VumPathElem::U32Key, tag).u32 = key; hashed(); }
+void VumTagArray::doPushIpAddr(U32 tag, Brelt::IpAddr key) { pushed(VumPathElem::IpKey, tag).ip = key; hashed(); }
+void VumTagArray::doPushPrefix(U32 tag, Brelt::Prefix key) { pushed(VumPathElem::PrefixKey, tag).prefix = key; hashed(); }
+void VumTagArray::doPushString(U32 tag, Zel::String8 const& key) {
+  pushed(VumPathElem::StringKey, tag).str = key.stringValue();
+  hashed();
+}
 
 Zel::Ptr<VumTagArray> VumTagArray::copy() const {
   Zel::Ptr<VumTagArray> c = VumTagArrayIs();
@@ -91,17 +105,17 @@ std::string VumValue::text(bool maskStrings) const {
 
 static VumValue mk(VumValue::Kind k, U32 tag) { VumValue v; v.kind = k; v.tag = tag; return v; }
 
-void VumValueTagArray::doPushU32(U32 tag, U32 x) { auto v = mk(VumValue::U32V, tag); v.u32 = x; values_.push_back(v); }
-void VumValueTagArray::doPushFlag(U32 tag, bool x) { auto v = mk(VumValue::FlagV, tag); v.u32 = x; values_.push_back(v); }
-void VumValueTagArray::doPushString(U32 tag, Zel::String8 const& x) { auto v = mk(VumValue::StringV, tag); v.str = x.stringValue(); values_.push_back(v); }
-void VumValueTagArray::doPushIpAddr(U32 tag, Brelt::IpAddr x) { auto v = mk(VumValue::IpV, tag); v.ip = x; values_.push_back(v); }
-void VumValueTagArray::doPushPrefix(U32 t1, U32 t2, Brelt::Prefix p) { auto v = mk(VumValue::PrefixV, t1); v.tag2 = t2; v.prefix = p; values_.push_back(v); }
-void VumValueTagArray::doPushPrefixLen(U32 t1, U32 t2, Brelt::Prefix p) { auto v = mk(VumValue::PrefixLenV, t1); v.tag2 = t2; v.prefix = p; values_.push_back(v); }
-void VumValueTagArray::doPushPrefixMask(U32 t1, U32 t2, Brelt::Prefix p) { auto v = mk(VumValue::PrefixMaskV, t1); v.tag2 = t2; v.prefix = p; values_.push_back(v); }
+void VumValueTagArray::doPushU32(U32 tag, U32 x) { auto v = mk(VumValue::U32V, tag); v.u32 = x; values_.push_back(std::move(v)); }
+void VumValueTagArray::doPushFlag(U32 tag, bool x) { auto v = mk(VumValue::FlagV, tag); v.u32 = x; values_.push_back(std::move(v)); }
+void VumValueTagArray::doPushString(U32 tag, Zel::String8 const& x) { auto v = mk(VumValue::StringV, tag); v.str = x.stringValue(); values_.push_back(std::move(v)); }
+void VumValueTagArray::doPushIpAddr(U32 tag, Brelt::IpAddr x) { auto v = mk(VumValue::IpV, tag); v.ip = x; values_.push_back(std::move(v)); }
+void VumValueTagArray::doPushPrefix(U32 t1, U32 t2, Brelt::Prefix p) { auto v = mk(VumValue::PrefixV, t1); v.tag2 = t2; v.prefix = p; values_.push_back(std::move(v)); }
+void VumValueTagArray::doPushPrefixLen(U32 t1, U32 t2, Brelt::Prefix p) { auto v = mk(VumValue::PrefixLenV, t1); v.tag2 = t2; v.prefix = p; values_.push_back(std::move(v)); }
+void VumValueTagArray::doPushPrefixMask(U32 t1, U32 t2, Brelt::Prefix p) { auto v = mk(VumValue::PrefixMaskV, t1); v.tag2 = t2; v.prefix = p; values_.push_back(std::move(v)); }
 void VumValueTagArray::doPushScalar(U32 tag, U32 n, U32 const* words) {
   auto v = mk(VumValue::ScalarV, tag);
   if (words) v.words.assign(words, words + n);
-  values_.push_back(v);
+  values_.push_back(std::move(v));
 }
 void VumValueTagArray::doPushReset(U32 tag) { values_.push_back(mk(VumValue::ResetV, tag)); }
 
@@ -133,27 +147,35 @@ vum_value_tag_array_t* VumValueTagArray::plain() {
   return a;
 }
 
-static VumSet mkSet(VumValue&& v, VumValue&& d) { return VumSet{std::move(v), std::move(d)}; }
+void VumOp::setAdd(VumValue::Kind kind, U32 tag, VumSet*& out) {
+  out = &sets_.emplace_back();
+  out->value.kind = out->dflt.kind = kind;
+  out->value.tag = out->dflt.tag = tag;
+}
 
 void VumOp::doSetU32(U32 tag, U32 v, U32 d) {
-  auto a = mk(VumValue::U32V, tag); a.u32 = v;
-  auto b = mk(VumValue::U32V, tag); b.u32 = d;
-  sets_.push_back(mkSet(std::move(a), std::move(b)));
+  VumSet* s;
+  setAdd(VumValue::U32V, tag, s);
+  s->value.u32 = v;
+  s->dflt.u32 = d;
 }
 void VumOp::doSetFlag(U32 tag, bool v, bool d) {
-  auto a = mk(VumValue::FlagV, tag); a.u32 = v;
-  auto b = mk(VumValue::FlagV, tag); b.u32 = d;
-  sets_.push_back(mkSet(std::move(a), std::move(b)));
+  VumSet* s;
+  setAdd(VumValue::FlagV, tag, s);
+  s->value.u32 = v;
+  s->dflt.u32 = d;
 }
 void VumOp::doSetString(U32 tag, Zel::String8 const& v, Zel::String8 const& d) {
-  auto a = mk(VumValue::StringV, tag); a.str = v.stringValue();
-  auto b = mk(VumValue::StringV, tag); b.str = d.stringValue();
-  sets_.push_back(mkSet(std::move(a), std::move(b)));
+  VumSet* s;
+  setAdd(VumValue::StringV, tag, s);
+  s->value.str = v.stringValue();
+  s->dflt.str = d.stringValue();
 }
 void VumOp::doSetIpAddr(U32 tag, Brelt::IpAddr v, Brelt::IpAddr d) {
-  auto a = mk(VumValue::IpV, tag); a.ip = v;
-  auto b = mk(VumValue::IpV, tag); b.ip = d;
-  sets_.push_back(mkSet(std::move(a), std::move(b)));
+  VumSet* s;
+  setAdd(VumValue::IpV, tag, s);
+  s->value.ip = v;
+  s->dflt.ip = d;
 }
 
 void VumOp::doExecute() { Engine::instance().execute(*this); }

@@ -36,6 +36,10 @@ struct VumPathElem {
   Brelt::IpAddr ip;
   Brelt::Prefix prefix;
   std::string str;
+  // The hash of the path up to and with this element, set as the element
+  // is pushed: a path's hash is then its last element's, whatever its
+  // length. Not part of the element's value.
+  size_t pathHash = 0;
   std::string text() const;
   // Equal when their texts are; the order is by kind, tag, then key. Only
   // the key field of the element's kind counts: the others are unset.
@@ -94,7 +98,17 @@ class VumTagArray : public Zel::PtrInterface {
 
  private:
   VumTagArray() { elems_.reserve(4); }
+  VumPathElem& pushed(VumPathElem::Kind kind, U32 tag);
+  void hashed();
   std::vector<VumPathElem> elems_;
+  // The engine's note of the object it last found for this path at
+  // `engineSize` elements, good while its state has lost nothing since
+  // `engineEpoch`: a reactor keeps its paths, so its operations find their
+  // object without a lookup.
+  friend class Engine;
+  mutable void* engineObject_ = nullptr;
+  mutable size_t engineSize_ = 0;
+  mutable U64 engineEpoch_ = 0;
 };
 
 struct VumValue {
@@ -144,11 +158,44 @@ struct VumSet {
   VumValue dflt;
 };
 
+// A list that holds its first N entries in place and moves to the heap
+// only past them: an operation sets one value or two, and a list of its
+// own for them would be one allocation per operation.
+template <class T, size_t N>
+class InlineList {
+ public:
+  T* begin() { return heap_.empty() ? inline_ : heap_.data(); }
+  T* end() { return begin() + size_; }
+  T const* begin() const { return heap_.empty() ? inline_ : heap_.data(); }
+  T const* end() const { return begin() + size_; }
+  size_t size() const { return size_; }
+  bool empty() const { return size_ == 0; }
+  T& back() { return begin()[size_ - 1]; }
+  T& emplace_back() {
+    if (heap_.empty() && size_ < N) return inline_[size_++];
+    if (heap_.empty()) {
+      heap_.reserve(2 * N);
+      for (auto& x : inline_) heap_.push_back(std::move(x));
+    }
+    heap_.emplace_back();
+    ++size_;
+    return heap_.back();
+  }
+
+ private:
+  T inline_[N];
+  std::vector<T> heap_;
+  size_t size_ = 0;
+};
+
 class VumOp : public Zel::PtrInterface {
  public:
   typedef Zel::Ptr<VumOp> Ptr;
   static Zel::Ptr<VumOp> VumOpIs(Zel::Name const& name, Zel::Ptr<VumTagArray> const& path) {
     return new VumOp(name, path);
+  }
+  static Zel::Ptr<VumOp> VumOpIs(Zel::Name&& name, Zel::Ptr<VumTagArray> const& path) {
+    return new VumOp(std::move(name), path);
   }
   void doSetU32(U32 tag, U32 v, U32 dflt);
   void doSetFlag(U32 tag, bool v, bool dflt);
@@ -163,14 +210,15 @@ class VumOp : public Zel::PtrInterface {
   Zel::Name const& name() const { return name_; }
   Zel::Ptr<VumTagArray> const& path() const { return path_; }
   Zel::Ptr<VumValueTagArray> const& value() const { return list_; }
-  std::vector<VumSet> const& sets() const { return sets_; }
+  InlineList<VumSet, 2> const& sets() const { return sets_; }
 
  private:
   VumOp(Zel::Name name, Zel::Ptr<VumTagArray> path) : name_(std::move(name)), path_(std::move(path)) {}
+  void setAdd(VumValue::Kind kind, U32 tag, VumSet*& out);
   Zel::Name name_;
   Zel::Ptr<VumTagArray> path_;
   Zel::Ptr<VumValueTagArray> list_;
-  std::vector<VumSet> sets_;
+  InlineList<VumSet, 2> sets_;
   bool deletion_ = false;
 };
 

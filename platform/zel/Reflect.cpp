@@ -60,5 +60,10 @@ U32 enumParsed(EnumInfo const& e, std::string const& text) {
   }
 }
 std::vector<StructInfo const*> structs() { return structList(); }
+StructInfo const* structLookup(std::string const& name) {
+  for (auto const* s : structList())
+    if (s->name == name) return s;
+  return nullptr;
+}
 
 }  // namespace Zel

@@ -102,6 +102,8 @@ TypeInfo const* typeLookup(std::string const& name);
 std::vector<TypeInfo const*> types();
 void structRegister(StructInfo const* s);
 std::vector<StructInfo const*> structs();
+// The first struct registered under the name, or null; copies no list.
+StructInfo const* structLookup(std::string const& name);
 
 // Read-only attributes of hand-written types: `get` takes the object as a T
 // and gives a value (scalar) or a counted reference (ref).

@@ -58,7 +58,7 @@ std::vector<std::string> splitWords(std::string const& line) {
     if (line[i] == ' ' || line[i] == '\t') { ++i; continue; }
     std::string w;
     i = scanWord(line, i, w);
-    out.push_back(w);
+    out.push_back(std::move(w));
   }
   return out;
 }
@@ -67,10 +67,14 @@ std::vector<std::pair<std::string, std::string>> parseFields(std::string const& 
   if (text.size() < 2 || text.front() != '{' || text.back() != '}')
     throw ParseError("expected {field=VALUE ...}, got " + text);
   std::vector<std::pair<std::string, std::string>> out;
-  for (auto const& w : splitWords(text.substr(1, text.size() - 2))) {
+  auto words = splitWords(text.substr(1, text.size() - 2));
+  out.reserve(words.size());
+  for (auto& w : words) {
     auto eq = w.find('=');
     if (eq == std::string::npos || eq == 0) throw ParseError("expected field=VALUE, got " + w);
-    out.emplace_back(w.substr(0, eq), w.substr(eq + 1));
+    std::string value = w.substr(eq + 1);
+    w.resize(eq);
+    out.emplace_back(std::move(w), std::move(value));
   }
   return out;
 }
