@@ -53,8 +53,8 @@ Zel::Ptr<Rib::VumTagArray> Intf::vumPathAreaIn(Brelt::IpAddr areaId, L3::VrfName
 Zel::Ptr<Rib::VumTagArray> Intf::vumPathAreaIntf(Brelt::IpAddr areaId) const {
   OspfConfigSm* sm = ospfConfigSm();
   if (!areaInitialized_ || !sm) return vumPathArea(areaId);
-  Brelt::IntfId id = intfId();
-  return vumPathAreaIntfIn(areaId, sm->intfToVrf(id), sm->intfToDevice(id));
+  Records const& r = records();
+  return vumPathAreaIntfIn(areaId, r.vrf, r.device);
 }
 
 Zel::Ptr<Rib::VumTagArray> Intf::vumPathAreaIntfIn(Brelt::IpAddr areaId, L3::VrfName const& vrf,

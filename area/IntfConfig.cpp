@@ -1,6 +1,7 @@
 // The per-interface reactor's lifecycle: construction, re-pointing, the
 // engine entry and its deletion when retired.
 #include "area/IntfConfig.h"
+#include <cstdlib>
 #include "area/LdpIntfConfig.h"
 #include "base/VrfEngine.h"
 
@@ -36,11 +37,24 @@ void Intf::notifierIs(Zel::Ptr<Routing::Ospf::IntfConfig const> const& e) {
 }
 
 // Kept, and shared with the operations sent on it: callers never extend it.
-Zel::Ptr<Rib::VumTagArray> Intf::vumPathFloatIntf() const {
+Intf::Records const& Intf::records() const {
   OspfConfigSm* sm = ospfConfigSm();
   Zel::Name intf = name();
+  if (records_.sm != sm || records_.generation != sm->intfRecordsGeneration() || !(records_.name == intf)) {
+    Brelt::IntfId id(intf.stringValue());
+    records_ = Records{sm, sm->intfRecordsGeneration(), intf, sm->intfToVrf(id), sm->intfToDevice(id)};
+  }
+#ifndef NDEBUG
+  // Debug builds check that no write to the records went by unseen.
   Brelt::IntfId id(intf.stringValue());
-  return sm->intfVumPathKept(floatPath_, Zel::String8(intf), sm->intfToVrf(id), sm->intfToDevice(id));
+  if (!(records_.vrf == sm->intfToVrf(id)) || !(records_.device == sm->intfToDevice(id))) std::abort();
+#endif
+  return records_;
+}
+
+Zel::Ptr<Rib::VumTagArray> Intf::vumPathFloatIntf() const {
+  Records const& r = records();
+  return ospfConfigSm()->intfVumPathKept(floatPath_, Zel::String8(r.name), r.vrf, r.device);
 }
 
 void Intf::handleNew() {

@@ -88,6 +88,18 @@ class OspfConfigSm::ZelIntfConfig : public SmReactor<Routing::Ospf::IntfConfig::
   // The engine paths the settings go on, each kept until a value it was
   // built from changes (config/KeptPath.h). They are shared with the
   // operations sent on them: a path that needs one more element is a copy.
+  // The interface's VRF and device records as last read: every operation
+  // builds or checks its paths from them, and reading them again is a
+  // lookup by name in two maps of every interface.
+  struct Records {
+    OspfConfigSm const* sm = nullptr;
+    U64 generation = 0;
+    Zel::Name name;
+    L3::VrfName vrf;
+    Zel::String8 device;
+  };
+  Records const& records() const;
+  mutable Records records_;
   mutable IntfPathKept floatPath_;
   mutable KeptExtension floatSimpleAuthPath_;
   mutable KeptPath<std::string, U32, Brelt::IpAddr> areaPath_;

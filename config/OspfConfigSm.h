@@ -225,9 +225,21 @@ class OspfConfigSm : public Zel::PtrInterface {
   L3::VrfName intfToVrf(Brelt::IntfId const& id) const { return intfToVrf_.at(id); }
   bool intfToVrfHas(Brelt::IntfId const& id) const { return intfToVrf_.contains(id); }
   void intfToVrfIs(Brelt::IntfId const& id, L3::VrfName const& vrf);
-  void newIntfToVrf(Brelt::IntfId const& id, L3::VrfName const& vrf) { intfToVrf_.insert(id, vrf); }
-  L3::VrfName intfToVrfDel(Brelt::IntfId const& id) { return intfToVrf_.erase(id); }
-  void intfToVrfDelAll() { intfToVrf_.clear(); }
+  void newIntfToVrf(Brelt::IntfId const& id, L3::VrfName const& vrf) {
+    ++intfRecordsGeneration_;
+    intfToVrf_.insert(id, vrf);
+  }
+  L3::VrfName intfToVrfDel(Brelt::IntfId const& id) {
+    ++intfRecordsGeneration_;
+    return intfToVrf_.erase(id);
+  }
+  void intfToVrfDelAll() {
+    ++intfRecordsGeneration_;
+    intfToVrf_.clear();
+  }
+  // Changes with every write to the interfaces' VRF and device records, so
+  // that a reactor may keep what it read of them until then.
+  U64 intfRecordsGeneration() const { return intfRecordsGeneration_; }
   Zel::HashMap<Brelt::IntfId, L3::VrfName>::IteratorConst intfToVrfIteratorConst() const {
     return intfToVrf_.iterator();
   }
@@ -235,9 +247,18 @@ class OspfConfigSm : public Zel::PtrInterface {
   // ---- Kernel device maps.
   Zel::String8 intfToDevice(Brelt::IntfId const& id) const { return intfToDevice_.at(id); }
   void intfToDeviceIs(Brelt::IntfId const& id, Zel::String8 const& device);
-  void newIntfToDevice(Brelt::IntfId const& id, Zel::String8 const& device) { intfToDevice_.insert(id, device); }
-  Zel::String8 intfToDeviceDel(Brelt::IntfId const& id) { return intfToDevice_.erase(id); }
-  void intfToDeviceDelAll() { intfToDevice_.clear(); }
+  void newIntfToDevice(Brelt::IntfId const& id, Zel::String8 const& device) {
+    ++intfRecordsGeneration_;
+    intfToDevice_.insert(id, device);
+  }
+  Zel::String8 intfToDeviceDel(Brelt::IntfId const& id) {
+    ++intfRecordsGeneration_;
+    return intfToDevice_.erase(id);
+  }
+  void intfToDeviceDelAll() {
+    ++intfRecordsGeneration_;
+    intfToDevice_.clear();
+  }
   Brelt::IntfId deviceToIntf(Zel::String8 const& device) const { return deviceToIntf_.at(device); }
   void deviceToIntfIs(Zel::String8 const& device, Brelt::IntfId const& id);
   void newDeviceToIntf(Zel::String8 const& device, Brelt::IntfId const& id) {
@@ -384,6 +405,7 @@ class OspfConfigSm : public Zel::PtrInterface {
   }
   Zel::HashMap<Brelt::IntfId, Zel::String8> intfToDevice_;
   Zel::HashMap<Brelt::IntfId, L3::VrfName> intfToVrf_;
+  U64 intfRecordsGeneration_ = 1;
   ReactorColl<Zel::Name, ZelIntfConfig> intfConfig_;
   Zel::HashMap<Zel::String8, bool> intfVumConfigured_;
   Zel::HashMap<Zel::String8, IntfVumPlace> intfVumPlace_;

@@ -10,6 +10,7 @@
 namespace Korvel {
 
 void OspfConfigSm::intfToVrfIs(Brelt::IntfId const& id, L3::VrfName const& vrf) {
+  ++intfRecordsGeneration_;
   if (intfToVrf_.contains(id)) intfToVrf_.insert(id, vrf);
   else newIntfToVrf(id, vrf);
 }

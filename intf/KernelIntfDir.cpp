@@ -30,6 +30,7 @@ void OspfConfigSm::deviceToIntfIs(Zel::String8 const& device, Brelt::IntfId cons
 }
 
 void OspfConfigSm::intfToDeviceIs(Brelt::IntfId const& id, Zel::String8 const& device) {
+  ++intfRecordsGeneration_;
   if (intfToDevice_.contains(id)) intfToDevice_.insert(id, device);
   else newIntfToDevice(id, device);
 }
