@@ -17,15 +17,14 @@ class OspfConfigSm::ZelInstanceConfig : public Routing::Ospf::InstanceConfig::No
 #include "instance/InstanceConfig.reactor.h"
 
  public:
-  // Nested watchers (InstanceWatchers.h), area reactors (area/AreaConfig.h)
-  // and the network-statement record.
+  // Nested watchers (InstanceWatchers.h) and the network-statement record;
+  // the area reactors (area/AreaConfig.h) are declared with their collection.
   class ZelInstanceStatus;
   class ZelInstanceShutdown;
   class ZelRoutingConfig;
   class ZelRoutingHwStatus;
   class ZelLdpConfig;
   class ZelDelayedEnable;
-  class ZelAreaConfig;
   class ZelNetworkArea;
 
   ZelInstanceConfig(Zel::Ptr<Zel::ActivityConfig> const& activity,
