@@ -163,10 +163,10 @@ Zel::AttrInfo const* checkNames(std::vector<PathSeg> const& segs, size_t i, Zel:
 }  // namespace
 
 Place resolve(Context& ctx, std::string const& path, int line) {
-  std::string p = !path.empty() && path[0] == '@' ? path.substr(1) : path;
-  auto segs = parsePath(p, line);
   Place pl;
-  pl.text = p;
+  if (!path.empty() && path[0] == '@') pl.text.assign(path, 1, std::string::npos);
+  else pl.text = path;
+  auto segs = parsePath(pl.text, line);
   Zel::Ptr<Zel::PtrInterface> cur;
   std::string const& first = segs[0].text;
   if (first == "root") {

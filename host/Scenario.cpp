@@ -13,9 +13,9 @@ std::string trim(std::string const& s) {
 namespace {
 
 // Where a line's comment starts, or its length when it has none.
-size_t commentAt(std::string const& line) {
+size_t commentAt(char const* line, size_t len) {
   bool inQuote = false;
-  for (size_t i = 0; i < line.size(); ++i) {
+  for (size_t i = 0; i < len; ++i) {
     char c = line[i];
     if (inQuote) {
       if (c == '\\') ++i;
@@ -26,22 +26,33 @@ size_t commentAt(std::string const& line) {
       return i;
     }
   }
-  return line.size();
+  return len;
 }
 
-// trim(stripComment(line)) with one copy, of what is left.
-std::string stepText(std::string const& line) {
-  size_t end = commentAt(line);
-  size_t b = line.find_first_not_of(" \t\r");
-  if (b == std::string::npos || b >= end) return "";
-  size_t e = line.find_last_not_of(" \t\r", end - 1);
-  return line.substr(b, e - b + 1);
+// A line of a scenario's text: where it starts and how long it is.
+struct LineAt {
+  size_t pos;
+  size_t len;
+};
+
+// trim(stripComment(line)) with one copy, of what is left, read in place
+// from the scenario's text.
+std::string stepText(std::string const& text, LineAt l) {
+  char const* p = text.data() + l.pos;
+  auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
+  size_t end = commentAt(p, l.len);
+  size_t b = 0;
+  while (b < end && blank(p[b])) ++b;
+  if (b == end) return "";
+  size_t e = end;
+  while (blank(p[e - 1])) --e;
+  return std::string(p + b, e - b);
 }
 
 }  // namespace
 
 std::string stripComment(std::string const& line) {
-  size_t end = commentAt(line);
+  size_t end = commentAt(line.data(), line.size());
   return end == line.size() ? line : line.substr(0, end);
 }
 
@@ -118,17 +129,17 @@ std::string wantedText(std::string const& rest, int lineNo) {
 std::vector<Step> parseScenario(std::string const& text) {
   // Lines as std::getline gives them: a last line without its newline
   // counts, an empty text after the last newline does not.
-  std::vector<std::string> lines;
+  std::vector<LineAt> lines;
   for (size_t pos = 0; pos < text.size();) {
     size_t nl = text.find('\n', pos);
     if (nl == std::string::npos) nl = text.size();
-    lines.emplace_back(text, pos, nl - pos);
+    lines.push_back(LineAt{pos, nl - pos});
     pos = nl + 1;
   }
   std::vector<Step> steps;
   for (size_t i = 0; i < lines.size(); ++i) {
     int lineNo = int(i) + 1;
-    std::string line = stepText(lines[i]);
+    std::string line = stepText(text, lines[i]);
     if (line.empty()) continue;
     auto words = splitLine(line, lineNo);
     Step s;
@@ -138,9 +149,14 @@ std::vector<Step> parseScenario(std::string const& text) {
     for (auto const& k : kKeywords) {
       if (kw == k.word) {
         s.kind = k.kind;
-        s.words.assign(std::make_move_iterator(words.begin() + 1), std::make_move_iterator(words.end()));
         known = true;
+        break;
       }
+    }
+    if (known) {
+      // The keyword goes; the words after it move, not copied.
+      words.erase(words.begin());
+      s.words = std::move(words);
     }
     if (!known && kw == "expect") {
       known = true;
@@ -172,7 +188,7 @@ std::vector<Step> parseScenario(std::string const& text) {
       if (block) {
         bool ended = false;
         for (++i; i < lines.size(); ++i) {
-          std::string b = stepText(lines[i]);
+          std::string b = stepText(text, lines[i]);
           if (b.empty()) continue;
           if (b == "end") { ended = true; break; }
           s.block.push_back(b);

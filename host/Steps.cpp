@@ -84,21 +84,23 @@ Zel::TypeInfo const* typeNamed(Context const& ctx, std::string const& name, int 
 }
 
 void newStandalone(Context& ctx, Step const& s) {
-  std::vector<std::string> w = s.words;
-  std::string presets;
-  if (!w.empty() && isPresets(w.back())) { presets = w.back(); w.pop_back(); }
-  if (w.size() < 2 || w.size() > 3) throw ScenarioError{s.line, "expected \"new NAME TYPE [KEY] [{field=VALUE ...}]\""};
+  // The words before the presets, read in place.
+  std::vector<std::string> const& w = s.words;
+  size_t n = w.size();
+  std::string const* presets = nullptr;
+  if (n > 0 && isPresets(w[n - 1])) presets = &w[--n];
+  if (n < 2 || n > 3) throw ScenarioError{s.line, "expected \"new NAME TYPE [KEY] [{field=VALUE ...}]\""};
   std::string const& name = w[0];
   if (name == "root" || name == "none" || name.find_first_of("@\"{}=,") != std::string::npos)
     throw ScenarioError{s.line, "\"" + name + "\" cannot name an entity"};
   Zel::TypeInfo const* t = typeNamed(ctx, w[1], s.line);
-  if (!t->keyFields.empty() && w.size() != 3) {
+  if (!t->keyFields.empty() && n != 3) {
     std::string k;
     for (auto const& f : t->keyFields) k += (k.empty() ? "" : ",") + f;
     throw ScenarioError{s.line, t->name + " needs a key (" + k + "): new NAME TYPE KEY"};
   }
-  if (t->keyFields.empty() && w.size() == 3) throw ScenarioError{s.line, t->name + " has no key"};
-  std::string const key = w.size() == 3 ? w[2] : "";
+  if (t->keyFields.empty() && n == 3) throw ScenarioError{s.line, t->name + " has no key"};
+  std::string const key = n == 3 ? w[2] : "";
   Zel::Ptr<Zel::PtrInterface> e;
   try {
     e = t->create(name, key);
@@ -108,19 +110,21 @@ void newStandalone(Context& ctx, Step const& s) {
     throw ScenarioError{s.line, "bad key " + key + " of " + t->name + ": " + x.what()};
   }
   if (!e) throw ScenarioError{s.line, "type " + t->name + " made no entity"};
-  if (!presets.empty()) applyPresets(ctx, e, presets, s.line);
+  if (presets) applyPresets(ctx, e, *presets, s.line);
   ctx.names[name] = e;
 }
 
 void newAtPath(Context& ctx, Step const& s) {
-  std::vector<std::string> w = s.words;
-  std::string presets;
-  if (w.size() > 1 && isPresets(w.back())) { presets = w.back(); w.pop_back(); }
-  if (w.empty() || w.size() > 2) throw ScenarioError{s.line, "expected \"new PATH [TYPE] [{field=VALUE ...}]\""};
+  // The words before the presets, read in place.
+  std::vector<std::string> const& w = s.words;
+  size_t n = w.size();
+  std::string const* presets = nullptr;
+  if (n > 1 && isPresets(w[n - 1])) presets = &w[--n];
+  if (n == 0 || n > 2) throw ScenarioError{s.line, "expected \"new PATH [TYPE] [{field=VALUE ...}]\""};
   Place pl = resolve(ctx, w[0], s.line);
   requireOwner(pl, s.line, "new PATH");
   Zel::AttrInfo const& a = *pl.attr;
-  std::string typeName = w.size() == 2 ? w[1] : "";
+  std::string const typeName = n == 2 ? w[1] : "";
   if (a.kind == Zel::AttrKind::Coll && pl.hasKey) {
     if (a.anyType && typeName.empty())
       throw ScenarioError{s.line, a.name + " holds entities of any type: give the TYPE"};
@@ -138,7 +142,7 @@ void newAtPath(Context& ctx, Step const& s) {
       throw ScenarioError{s.line, "bad key [" + pl.keyWritten + "] of " + t->name + ": " + x.what()};
     }
     if (!e) throw ScenarioError{s.line, "type " + t->name + " made no entity"};
-    if (!presets.empty()) applyPresets(ctx, e, presets, s.line);
+    if (presets) applyPresets(ctx, e, *presets, s.line);
     a.putEntry(*pl.owner, pl.key, e);
   } else if (a.kind == Zel::AttrKind::Ref && !pl.hasKey) {
     if (!typeName.empty() && typeName != a.valueType)
@@ -149,7 +153,7 @@ void newAtPath(Context& ctx, Step const& s) {
     if (!a.setRef) throw ScenarioError{s.line, pl.text + " cannot be written"};
     auto e = t->create(a.name, "");
     if (!e) throw ScenarioError{s.line, "type " + t->name + " made no entity"};
-    if (!presets.empty()) applyPresets(ctx, e, presets, s.line);
+    if (presets) applyPresets(ctx, e, *presets, s.line);
     a.setRef(*pl.owner, e);
   } else {
     throw ScenarioError{s.line, "new PATH makes an entry of a collection of entities, or the entity an attribute holds; " +
