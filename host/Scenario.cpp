@@ -1,4 +1,5 @@
 #include "Scenario.h"
+#include <cstring>
 #include "zel/Value.h"
 
 namespace Host {
@@ -14,6 +15,11 @@ namespace {
 
 // Where a line's comment starts, or its length when it has none.
 size_t commentAt(char const* line, size_t len) {
+  // Most lines hold no quoted string: their comment is their first #.
+  if (!std::memchr(line, '"', len)) {
+    void const* hash = std::memchr(line, '#', len);
+    return hash ? size_t(static_cast<char const*>(hash) - line) : len;
+  }
   bool inQuote = false;
   for (size_t i = 0; i < len; ++i) {
     char c = line[i];
@@ -56,6 +62,21 @@ std::string stripComment(std::string const& line) {
   return end == line.size() ? line : line.substr(0, end);
 }
 
+namespace {
+
+// The characters splitLine looks at outside a quoted string; every other
+// one just belongs to the word.
+struct WordBreaks {
+  bool at[256] = {};
+  WordBreaks() {
+    for (unsigned char c : {'"', '{', '}', ' ', '\t', '\r'}) at[c] = true;
+  }
+  bool operator[](unsigned char c) const { return at[c]; }
+};
+WordBreaks const kWordBreak;
+
+}  // namespace
+
 std::vector<std::string> splitLine(std::string const& line, int lineNo) {
   std::vector<std::string> out;
   out.reserve(8);
@@ -72,6 +93,7 @@ std::vector<std::string> splitLine(std::string const& line, int lineNo) {
         else if (c == '"') inQuote = false;
         continue;
       }
+      if (!kWordBreak[static_cast<unsigned char>(c)]) continue;
       if (c == '"') inQuote = true;
       else if (c == '{') ++depth;
       else if (c == '}') {
