@@ -18,7 +18,10 @@ bool isPath(std::string const& w) { return w.find_first_of(".[") != std::string:
 bool isPresets(std::string const& w) { return !w.empty() && w.front() == '{'; }
 
 Zel::Ptr<Zel::PtrInterface> entityFor(Context& ctx, std::string const& word, int line) {
-  auto e = resolveObject(ctx, word.substr(1), line);
+  // resolve drops a leading @ itself, so the word goes as it is, uncopied;
+  // only a second @ must stay for resolve to see.
+  bool whole = !word.empty() && word[0] == '@' && !(word.size() > 1 && word[1] == '@');
+  auto e = whole ? resolveObject(ctx, word, line) : resolveObject(ctx, word.substr(1), line);
   if (!e) throw ScenarioError{line, "no entity at " + word.substr(1)};
   return e;
 }
@@ -178,14 +181,6 @@ void checkKeyField(Context& ctx, Place const& pl, std::string const& v, int line
 ScenarioError badValue(Zel::AttrInfo const& a, int line, std::string const& why) {
   if (isSecretAttr(a)) return ScenarioError{line, "bad value for " + a.name + " (wanted: " + kindWanted(a) + ")"};
   return ScenarioError{line, "bad value for " + a.name + ": " + why + " (wanted: " + kindWanted(a) + ")"};
-}
-
-void setChecked(Zel::AttrInfo const& a, int line, std::function<void()> const& set) {
-  try {
-    set();
-  } catch (Zel::ParseError const& e) {
-    throw badValue(a, line, e.what());
-  }
 }
 
 void checkValue(Context const& ctx, Place const& pl, std::string const& v, int line) {
