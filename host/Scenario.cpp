@@ -41,18 +41,23 @@ struct LineAt {
   size_t len;
 };
 
-// trim(stripComment(line)) with one copy, of what is left, read in place
-// from the scenario's text.
-std::string stepText(std::string const& text, LineAt l) {
+// Where trim(stripComment(line)) lies in the scenario's text; empty when
+// nothing is left.
+LineAt stepAt(std::string const& text, LineAt l) {
   char const* p = text.data() + l.pos;
   auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
   size_t end = commentAt(p, l.len);
   size_t b = 0;
   while (b < end && blank(p[b])) ++b;
-  if (b == end) return "";
+  if (b == end) return LineAt{l.pos, 0};
   size_t e = end;
   while (blank(p[e - 1])) --e;
-  return std::string(p + b, e - b);
+  return LineAt{l.pos + b, e - b};
+}
+
+std::string stepText(std::string const& text, LineAt l) {
+  LineAt s = stepAt(text, l);
+  return std::string(text, s.pos, s.len);
 }
 
 }  // namespace
@@ -75,18 +80,17 @@ struct WordBreaks {
 };
 WordBreaks const kWordBreak;
 
-}  // namespace
-
-std::vector<std::string> splitLine(std::string const& line, int lineNo) {
+// splitLine on n characters at line, which need not be a string of their own.
+std::vector<std::string> wordsAt(char const* line, size_t n, int lineNo) {
   std::vector<std::string> out;
   out.reserve(8);
   size_t i = 0;
-  while (i < line.size()) {
+  while (i < n) {
     if (line[i] == ' ' || line[i] == '\t' || line[i] == '\r') { ++i; continue; }
     size_t start = i;
     int depth = 0;
     bool inQuote = false;
-    for (; i < line.size(); ++i) {
+    for (; i < n; ++i) {
       char c = line[i];
       if (inQuote) {
         if (c == '\\') ++i;
@@ -104,9 +108,15 @@ std::vector<std::string> splitLine(std::string const& line, int lineNo) {
     }
     if (inQuote) throw ScenarioError{lineNo, "unterminated string"};
     if (depth > 0) throw ScenarioError{lineNo, "unterminated {"};
-    out.push_back(line.substr(start, std::min(i, line.size()) - start));
+    out.emplace_back(line + start, std::min(i, n) - start);
   }
   return out;
+}
+
+}  // namespace
+
+std::vector<std::string> splitLine(std::string const& line, int lineNo) {
+  return wordsAt(line.data(), line.size(), lineNo);
 }
 
 namespace {
@@ -159,11 +169,14 @@ std::vector<Step> parseScenario(std::string const& text) {
     pos = nl + 1;
   }
   std::vector<Step> steps;
+  steps.reserve(lines.size());
   for (size_t i = 0; i < lines.size(); ++i) {
     int lineNo = int(i) + 1;
-    std::string line = stepText(text, lines[i]);
-    if (line.empty()) continue;
-    auto words = splitLine(line, lineNo);
+    // The step's words are read in place; the line itself is copied only
+    // for the steps that want its text.
+    LineAt at = stepAt(text, lines[i]);
+    if (at.len == 0) continue;
+    auto words = wordsAt(text.data() + at.pos, at.len, lineNo);
     Step s;
     s.line = lineNo;
     std::string const& kw = words[0];
@@ -196,7 +209,7 @@ std::vector<Step> parseScenario(std::string const& text) {
       } else if (what == "trace" || what == "exception") {
         s.kind = what == "trace" ? StepKind::ExpectTrace : StepKind::ExpectException;
         // The wanted text keeps its comment-free form from the raw line.
-        s.text = wantedText(restAfterWords(line, 2), lineNo);
+        s.text = wantedText(restAfterWords(std::string(text, at.pos, at.len), 2), lineNo);
         if (s.text.empty()) throw ScenarioError{lineNo, "expect " + what + " needs the text"};
       } else if (what == "log") {
         s.kind = StepKind::ExpectLog;
