@@ -3,16 +3,32 @@
 
 namespace Host {
 
+namespace {
+
+// The characters that end or spoil a name in a path; every other one
+// belongs to it.
+struct NameStops {
+  bool at[256] = {};
+  NameStops() {
+    for (unsigned char c : {'.', '[', ']', '"', '{'}) at[c] = true;
+  }
+  bool operator[](char c) const { return at[static_cast<unsigned char>(c)]; }
+};
+NameStops const kNameStop;
+
+}  // namespace
+
 std::vector<PathSeg> parsePath(std::string const& text, int line) {
   std::vector<PathSeg> out;
   out.reserve(6);
   size_t i = 0;
   auto name = [&](char const* what) {
     size_t start = i;
-    while (i < text.size() && text[i] != '.' && text[i] != '[') {
-      if (text[i] == ']' || text[i] == '"' || text[i] == '{')
-        throw ScenarioError{line, "bad path " + text};
-      ++i;
+    for (; i < text.size(); ++i) {
+      char c = text[i];
+      if (!kNameStop[c]) continue;
+      if (c == '.' || c == '[') break;
+      throw ScenarioError{line, "bad path " + text};
     }
     if (i == start) throw ScenarioError{line, std::string("bad path ") + text + ": " + what + " expected"};
     out.push_back(PathSeg{false, text.substr(start, i - start)});
@@ -163,10 +179,10 @@ Zel::AttrInfo const* checkNames(std::vector<PathSeg> const& segs, size_t i, Zel:
 }  // namespace
 
 Place resolve(Context& ctx, std::string const& path, int line) {
-  std::string p = !path.empty() && path[0] == '@' ? path.substr(1) : path;
-  auto segs = parsePath(p, line);
   Place pl;
-  pl.text = p;
+  if (!path.empty() && path[0] == '@') pl.text.assign(path, 1, std::string::npos);
+  else pl.text = path;
+  auto segs = parsePath(pl.text, line);
   Zel::Ptr<Zel::PtrInterface> cur;
   std::string const& first = segs[0].text;
   if (first == "root") {

@@ -1,4 +1,5 @@
 #include "Scenario.h"
+#include <cstring>
 #include "zel/Value.h"
 
 namespace Host {
@@ -13,9 +14,14 @@ std::string trim(std::string const& s) {
 namespace {
 
 // Where a line's comment starts, or its length when it has none.
-size_t commentAt(std::string const& line) {
+size_t commentAt(char const* line, size_t len) {
+  // Most lines hold no quoted string: their comment is their first #.
+  if (!std::memchr(line, '"', len)) {
+    void const* hash = std::memchr(line, '#', len);
+    return hash ? size_t(static_cast<char const*>(hash) - line) : len;
+  }
   bool inQuote = false;
-  for (size_t i = 0; i < line.size(); ++i) {
+  for (size_t i = 0; i < len; ++i) {
     char c = line[i];
     if (inQuote) {
       if (c == '\\') ++i;
@@ -26,41 +32,72 @@ size_t commentAt(std::string const& line) {
       return i;
     }
   }
-  return line.size();
+  return len;
 }
 
-// trim(stripComment(line)) with one copy, of what is left.
-std::string stepText(std::string const& line) {
-  size_t end = commentAt(line);
-  size_t b = line.find_first_not_of(" \t\r");
-  if (b == std::string::npos || b >= end) return "";
-  size_t e = line.find_last_not_of(" \t\r", end - 1);
-  return line.substr(b, e - b + 1);
+// A line of a scenario's text: where it starts and how long it is.
+struct LineAt {
+  size_t pos;
+  size_t len;
+};
+
+// Where trim(stripComment(line)) lies in the scenario's text; empty when
+// nothing is left.
+LineAt stepAt(std::string const& text, LineAt l) {
+  char const* p = text.data() + l.pos;
+  auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
+  size_t end = commentAt(p, l.len);
+  size_t b = 0;
+  while (b < end && blank(p[b])) ++b;
+  if (b == end) return LineAt{l.pos, 0};
+  size_t e = end;
+  while (blank(p[e - 1])) --e;
+  return LineAt{l.pos + b, e - b};
+}
+
+std::string stepText(std::string const& text, LineAt l) {
+  LineAt s = stepAt(text, l);
+  return std::string(text, s.pos, s.len);
 }
 
 }  // namespace
 
 std::string stripComment(std::string const& line) {
-  size_t end = commentAt(line);
+  size_t end = commentAt(line.data(), line.size());
   return end == line.size() ? line : line.substr(0, end);
 }
 
-std::vector<std::string> splitLine(std::string const& line, int lineNo) {
+namespace {
+
+// The characters splitLine looks at outside a quoted string; every other
+// one just belongs to the word.
+struct WordBreaks {
+  bool at[256] = {};
+  WordBreaks() {
+    for (unsigned char c : {'"', '{', '}', ' ', '\t', '\r'}) at[c] = true;
+  }
+  bool operator[](unsigned char c) const { return at[c]; }
+};
+WordBreaks const kWordBreak;
+
+// splitLine on n characters at line, which need not be a string of their own.
+std::vector<std::string> wordsAt(char const* line, size_t n, int lineNo) {
   std::vector<std::string> out;
   out.reserve(8);
   size_t i = 0;
-  while (i < line.size()) {
+  while (i < n) {
     if (line[i] == ' ' || line[i] == '\t' || line[i] == '\r') { ++i; continue; }
     size_t start = i;
     int depth = 0;
     bool inQuote = false;
-    for (; i < line.size(); ++i) {
+    for (; i < n; ++i) {
       char c = line[i];
       if (inQuote) {
         if (c == '\\') ++i;
         else if (c == '"') inQuote = false;
         continue;
       }
+      if (!kWordBreak[static_cast<unsigned char>(c)]) continue;
       if (c == '"') inQuote = true;
       else if (c == '{') ++depth;
       else if (c == '}') {
@@ -71,9 +108,15 @@ std::vector<std::string> splitLine(std::string const& line, int lineNo) {
     }
     if (inQuote) throw ScenarioError{lineNo, "unterminated string"};
     if (depth > 0) throw ScenarioError{lineNo, "unterminated {"};
-    out.push_back(line.substr(start, std::min(i, line.size()) - start));
+    out.emplace_back(line + start, std::min(i, n) - start);
   }
   return out;
+}
+
+}  // namespace
+
+std::vector<std::string> splitLine(std::string const& line, int lineNo) {
+  return wordsAt(line.data(), line.size(), lineNo);
 }
 
 namespace {
@@ -118,19 +161,22 @@ std::string wantedText(std::string const& rest, int lineNo) {
 std::vector<Step> parseScenario(std::string const& text) {
   // Lines as std::getline gives them: a last line without its newline
   // counts, an empty text after the last newline does not.
-  std::vector<std::string> lines;
+  std::vector<LineAt> lines;
   for (size_t pos = 0; pos < text.size();) {
     size_t nl = text.find('\n', pos);
     if (nl == std::string::npos) nl = text.size();
-    lines.emplace_back(text, pos, nl - pos);
+    lines.push_back(LineAt{pos, nl - pos});
     pos = nl + 1;
   }
   std::vector<Step> steps;
+  steps.reserve(lines.size());
   for (size_t i = 0; i < lines.size(); ++i) {
     int lineNo = int(i) + 1;
-    std::string line = stepText(lines[i]);
-    if (line.empty()) continue;
-    auto words = splitLine(line, lineNo);
+    // The step's words are read in place; the line itself is copied only
+    // for the steps that want its text.
+    LineAt at = stepAt(text, lines[i]);
+    if (at.len == 0) continue;
+    auto words = wordsAt(text.data() + at.pos, at.len, lineNo);
     Step s;
     s.line = lineNo;
     std::string const& kw = words[0];
@@ -138,9 +184,14 @@ std::vector<Step> parseScenario(std::string const& text) {
     for (auto const& k : kKeywords) {
       if (kw == k.word) {
         s.kind = k.kind;
-        s.words.assign(std::make_move_iterator(words.begin() + 1), std::make_move_iterator(words.end()));
         known = true;
+        break;
       }
+    }
+    if (known) {
+      // The keyword goes; the words after it move, not copied.
+      words.erase(words.begin());
+      s.words = std::move(words);
     }
     if (!known && kw == "expect") {
       known = true;
@@ -158,7 +209,7 @@ std::vector<Step> parseScenario(std::string const& text) {
       } else if (what == "trace" || what == "exception") {
         s.kind = what == "trace" ? StepKind::ExpectTrace : StepKind::ExpectException;
         // The wanted text keeps its comment-free form from the raw line.
-        s.text = wantedText(restAfterWords(line, 2), lineNo);
+        s.text = wantedText(restAfterWords(std::string(text, at.pos, at.len), 2), lineNo);
         if (s.text.empty()) throw ScenarioError{lineNo, "expect " + what + " needs the text"};
       } else if (what == "log") {
         s.kind = StepKind::ExpectLog;
@@ -172,7 +223,7 @@ std::vector<Step> parseScenario(std::string const& text) {
       if (block) {
         bool ended = false;
         for (++i; i < lines.size(); ++i) {
-          std::string b = stepText(lines[i]);
+          std::string b = stepText(text, lines[i]);
           if (b.empty()) continue;
           if (b == "end") { ended = true; break; }
           s.block.push_back(b);

@@ -18,7 +18,10 @@ bool isPath(std::string const& w) { return w.find_first_of(".[") != std::string:
 bool isPresets(std::string const& w) { return !w.empty() && w.front() == '{'; }
 
 Zel::Ptr<Zel::PtrInterface> entityFor(Context& ctx, std::string const& word, int line) {
-  auto e = resolveObject(ctx, word.substr(1), line);
+  // resolve drops a leading @ itself, so the word goes as it is, uncopied;
+  // only a second @ must stay for resolve to see.
+  bool whole = !word.empty() && word[0] == '@' && !(word.size() > 1 && word[1] == '@');
+  auto e = whole ? resolveObject(ctx, word, line) : resolveObject(ctx, word.substr(1), line);
   if (!e) throw ScenarioError{line, "no entity at " + word.substr(1)};
   return e;
 }
@@ -84,21 +87,23 @@ Zel::TypeInfo const* typeNamed(Context const& ctx, std::string const& name, int 
 }
 
 void newStandalone(Context& ctx, Step const& s) {
-  std::vector<std::string> w = s.words;
-  std::string presets;
-  if (!w.empty() && isPresets(w.back())) { presets = w.back(); w.pop_back(); }
-  if (w.size() < 2 || w.size() > 3) throw ScenarioError{s.line, "expected \"new NAME TYPE [KEY] [{field=VALUE ...}]\""};
+  // The words before the presets, read in place.
+  std::vector<std::string> const& w = s.words;
+  size_t n = w.size();
+  std::string const* presets = nullptr;
+  if (n > 0 && isPresets(w[n - 1])) presets = &w[--n];
+  if (n < 2 || n > 3) throw ScenarioError{s.line, "expected \"new NAME TYPE [KEY] [{field=VALUE ...}]\""};
   std::string const& name = w[0];
   if (name == "root" || name == "none" || name.find_first_of("@\"{}=,") != std::string::npos)
     throw ScenarioError{s.line, "\"" + name + "\" cannot name an entity"};
   Zel::TypeInfo const* t = typeNamed(ctx, w[1], s.line);
-  if (!t->keyFields.empty() && w.size() != 3) {
+  if (!t->keyFields.empty() && n != 3) {
     std::string k;
     for (auto const& f : t->keyFields) k += (k.empty() ? "" : ",") + f;
     throw ScenarioError{s.line, t->name + " needs a key (" + k + "): new NAME TYPE KEY"};
   }
-  if (t->keyFields.empty() && w.size() == 3) throw ScenarioError{s.line, t->name + " has no key"};
-  std::string const key = w.size() == 3 ? w[2] : "";
+  if (t->keyFields.empty() && n == 3) throw ScenarioError{s.line, t->name + " has no key"};
+  std::string const key = n == 3 ? w[2] : "";
   Zel::Ptr<Zel::PtrInterface> e;
   try {
     e = t->create(name, key);
@@ -108,19 +113,21 @@ void newStandalone(Context& ctx, Step const& s) {
     throw ScenarioError{s.line, "bad key " + key + " of " + t->name + ": " + x.what()};
   }
   if (!e) throw ScenarioError{s.line, "type " + t->name + " made no entity"};
-  if (!presets.empty()) applyPresets(ctx, e, presets, s.line);
+  if (presets) applyPresets(ctx, e, *presets, s.line);
   ctx.names[name] = e;
 }
 
 void newAtPath(Context& ctx, Step const& s) {
-  std::vector<std::string> w = s.words;
-  std::string presets;
-  if (w.size() > 1 && isPresets(w.back())) { presets = w.back(); w.pop_back(); }
-  if (w.empty() || w.size() > 2) throw ScenarioError{s.line, "expected \"new PATH [TYPE] [{field=VALUE ...}]\""};
+  // The words before the presets, read in place.
+  std::vector<std::string> const& w = s.words;
+  size_t n = w.size();
+  std::string const* presets = nullptr;
+  if (n > 1 && isPresets(w[n - 1])) presets = &w[--n];
+  if (n == 0 || n > 2) throw ScenarioError{s.line, "expected \"new PATH [TYPE] [{field=VALUE ...}]\""};
   Place pl = resolve(ctx, w[0], s.line);
   requireOwner(pl, s.line, "new PATH");
   Zel::AttrInfo const& a = *pl.attr;
-  std::string typeName = w.size() == 2 ? w[1] : "";
+  std::string const typeName = n == 2 ? w[1] : "";
   if (a.kind == Zel::AttrKind::Coll && pl.hasKey) {
     if (a.anyType && typeName.empty())
       throw ScenarioError{s.line, a.name + " holds entities of any type: give the TYPE"};
@@ -138,7 +145,7 @@ void newAtPath(Context& ctx, Step const& s) {
       throw ScenarioError{s.line, "bad key [" + pl.keyWritten + "] of " + t->name + ": " + x.what()};
     }
     if (!e) throw ScenarioError{s.line, "type " + t->name + " made no entity"};
-    if (!presets.empty()) applyPresets(ctx, e, presets, s.line);
+    if (presets) applyPresets(ctx, e, *presets, s.line);
     a.putEntry(*pl.owner, pl.key, e);
   } else if (a.kind == Zel::AttrKind::Ref && !pl.hasKey) {
     if (!typeName.empty() && typeName != a.valueType)
@@ -149,7 +156,7 @@ void newAtPath(Context& ctx, Step const& s) {
     if (!a.setRef) throw ScenarioError{s.line, pl.text + " cannot be written"};
     auto e = t->create(a.name, "");
     if (!e) throw ScenarioError{s.line, "type " + t->name + " made no entity"};
-    if (!presets.empty()) applyPresets(ctx, e, presets, s.line);
+    if (presets) applyPresets(ctx, e, *presets, s.line);
     a.setRef(*pl.owner, e);
   } else {
     throw ScenarioError{s.line, "new PATH makes an entry of a collection of entities, or the entity an attribute holds; " +
@@ -174,14 +181,6 @@ void checkKeyField(Context& ctx, Place const& pl, std::string const& v, int line
 ScenarioError badValue(Zel::AttrInfo const& a, int line, std::string const& why) {
   if (isSecretAttr(a)) return ScenarioError{line, "bad value for " + a.name + " (wanted: " + kindWanted(a) + ")"};
   return ScenarioError{line, "bad value for " + a.name + ": " + why + " (wanted: " + kindWanted(a) + ")"};
-}
-
-void setChecked(Zel::AttrInfo const& a, int line, std::function<void()> const& set) {
-  try {
-    set();
-  } catch (Zel::ParseError const& e) {
-    throw badValue(a, line, e.what());
-  }
 }
 
 void checkValue(Context const& ctx, Place const& pl, std::string const& v, int line) {

@@ -13,9 +13,20 @@ void runTime(Context& ctx, Step const& s);
 void runEngine(Context& ctx, Step const& s);
 void runShow(Context& ctx, Step const& s);
 
+// A value the attribute's kind refuses, as a bad scenario; the value of an
+// authentication key is not echoed.
+ScenarioError badValue(Zel::AttrInfo const& a, int line, std::string const& why);
 // Runs a reflection setter; a value its parser refuses is a bad scenario,
-// reported without echoing an authentication key.
-void setChecked(Zel::AttrInfo const& a, int line, std::function<void()> const& set);
+// reported without echoing an authentication key. A template, so that the
+// setter runs without a std::function of its own on every value written.
+template <class F>
+void setChecked(Zel::AttrInfo const& a, int line, F const& set) {
+  try {
+    set();
+  } catch (Zel::ParseError const& e) {
+    throw badValue(a, line, e.what());
+  }
+}
 // Reads a value through its kind's parser alone, before anything changes:
 // a value that its own type refuses (a VRF name too long) is a bad
 // scenario, not an exception of the plug-in.

@@ -1,6 +1,7 @@
 #include "Values.h"
 #include <functional>
 #include <map>
+#include <unordered_map>
 
 namespace Host {
 
@@ -82,8 +83,9 @@ template <class T>
 Kind kind() { return Kind{through<T>, parses<T>}; }
 
 // The platform's value kinds, under the names reflection gives them.
-std::map<std::string, Kind> const& kinds() {
-  static std::map<std::string, Kind> const m = {
+// Looked up on every value written: hashed rather than ordered.
+std::unordered_map<std::string, Kind> const& kinds() {
+  static std::unordered_map<std::string, Kind> const m = {
       {"Bool", kind<bool>()},         {"bool", kind<bool>()},
       {"U8", kind<U8>()},             {"U16", kind<U16>()},
       {"U32", kind<U32>()},           {"U64", kind<U64>()},

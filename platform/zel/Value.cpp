@@ -66,16 +66,42 @@ std::vector<std::string> splitWords(std::string const& line) {
 std::vector<std::pair<std::string, std::string>> parseFields(std::string const& text) {
   if (text.size() < 2 || text.front() != '{' || text.back() != '}')
     throw ParseError("expected {field=VALUE ...}, got " + text);
+  // The words inside the braces as splitWords reads them, scanned in place:
+  // only the names and values are copied. A word without its = is reported
+  // once the scan is through, as when the words were split first.
+  size_t const end = text.size() - 1;
+  auto inner = [&] { return text.substr(1, end - 1); };
   std::vector<std::pair<std::string, std::string>> out;
-  auto words = splitWords(text.substr(1, text.size() - 2));
-  out.reserve(words.size());
-  for (auto& w : words) {
-    auto eq = w.find('=');
-    if (eq == std::string::npos || eq == 0) throw ParseError("expected field=VALUE, got " + w);
-    std::string value = w.substr(eq + 1);
-    w.resize(eq);
-    out.emplace_back(std::move(w), std::move(value));
+  out.reserve(8);
+  size_t badAt = std::string::npos, badLen = 0;
+  size_t i = 1;
+  while (i < end) {
+    if (text[i] == ' ' || text[i] == '\t') { ++i; continue; }
+    size_t start = i;
+    int depth = 0;
+    bool inQuote = false;
+    for (; i < end; ++i) {
+      char c = text[i];
+      if (inQuote) {
+        if (c == '\\') { ++i; continue; }
+        if (c == '"') inQuote = false;
+        continue;
+      }
+      if (c == '"') { inQuote = true; continue; }
+      if (c == '{') ++depth;
+      else if (c == '}') { if (--depth < 0) throw ParseError("unbalanced } in " + inner()); }
+      else if ((c == ' ' || c == '\t') && depth == 0) break;
+    }
+    if (inQuote) throw ParseError("unterminated string in " + inner());
+    if (depth != 0) throw ParseError("unbalanced { in " + inner());
+    size_t eq = text.find('=', start);
+    if (eq >= i || eq == start) {
+      if (badAt == std::string::npos) { badAt = start; badLen = i - start; }
+      continue;
+    }
+    out.emplace_back(text.substr(start, eq - start), text.substr(eq + 1, i - eq - 1));
   }
+  if (badAt != std::string::npos) throw ParseError("expected field=VALUE, got " + text.substr(badAt, badLen));
   return out;
 }
 
