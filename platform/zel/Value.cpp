@@ -27,13 +27,15 @@ std::string unquoted(std::string const& s) {
   return out;
 }
 
-// Scans one word starting at i: a quoted string, a {...} group, or a run
-// of non-blank characters (which may itself contain quoted parts).
-static size_t scanWord(std::string const& s, size_t i, std::string& out) {
-  size_t start = i;
+// Where the word that starts at i ends, reading no further than end: at the
+// first blank outside quotes and braces. A word is a quoted string, a {...}
+// group, or a run of non-blank characters (which may itself contain quoted
+// parts); errors name the text whole() gives.
+template <class Whole>
+static size_t wordEnd(std::string const& s, size_t i, size_t end, Whole const& whole) {
   int depth = 0;
   bool inQuote = false;
-  for (; i < s.size(); ++i) {
+  for (; i < end; ++i) {
     char c = s[i];
     if (inQuote) {
       if (c == '\\') { ++i; continue; }
@@ -42,13 +44,19 @@ static size_t scanWord(std::string const& s, size_t i, std::string& out) {
     }
     if (c == '"') { inQuote = true; continue; }
     if (c == '{') ++depth;
-    else if (c == '}') { if (--depth < 0) throw ParseError("unbalanced } in " + s); }
+    else if (c == '}') { if (--depth < 0) throw ParseError("unbalanced } in " + whole()); }
     else if ((c == ' ' || c == '\t') && depth == 0) break;
   }
-  if (inQuote) throw ParseError("unterminated string in " + s);
-  if (depth != 0) throw ParseError("unbalanced { in " + s);
-  out = s.substr(start, i - start);
+  if (inQuote) throw ParseError("unterminated string in " + whole());
+  if (depth != 0) throw ParseError("unbalanced { in " + whole());
   return i;
+}
+
+// Scans one word starting at i into out; returns where it ends.
+static size_t scanWord(std::string const& s, size_t i, std::string& out) {
+  size_t e = wordEnd(s, i, s.size(), [&] { return s; });
+  out = s.substr(i, e - i);
+  return e;
 }
 
 std::vector<std::string> splitWords(std::string const& line) {
@@ -78,22 +86,7 @@ std::vector<std::pair<std::string, std::string>> parseFields(std::string const& 
   while (i < end) {
     if (text[i] == ' ' || text[i] == '\t') { ++i; continue; }
     size_t start = i;
-    int depth = 0;
-    bool inQuote = false;
-    for (; i < end; ++i) {
-      char c = text[i];
-      if (inQuote) {
-        if (c == '\\') { ++i; continue; }
-        if (c == '"') inQuote = false;
-        continue;
-      }
-      if (c == '"') { inQuote = true; continue; }
-      if (c == '{') ++depth;
-      else if (c == '}') { if (--depth < 0) throw ParseError("unbalanced } in " + inner()); }
-      else if ((c == ' ' || c == '\t') && depth == 0) break;
-    }
-    if (inQuote) throw ParseError("unterminated string in " + inner());
-    if (depth != 0) throw ParseError("unbalanced { in " + inner());
+    i = wordEnd(text, i, end, inner);
     size_t eq = text.find('=', start);
     if (eq >= i || eq == start) {
       if (badAt == std::string::npos) { badAt = start; badLen = i - start; }
