@@ -3,7 +3,6 @@
 #include "area/IntfConfig.h"
 #include <cstdlib>
 #include "area/LdpIntfConfig.h"
-#include "base/VrfEngine.h"
 
 namespace Korvel {
 
@@ -36,7 +35,6 @@ void Intf::notifierIs(Zel::Ptr<Routing::Ospf::IntfConfig const> const& e) {
   isRegisteredNotifieeIs(true);
 }
 
-// Kept, and shared with the operations sent on it: callers never extend it.
 Intf::Records const& Intf::records() const {
   OspfConfigSm* sm = ospfConfigSm();
   Zel::Name intf = name();
@@ -52,6 +50,7 @@ Intf::Records const& Intf::records() const {
   return records_;
 }
 
+// Kept, and shared with the operations sent on it: callers never extend it.
 Zel::Ptr<Rib::VumTagArray> Intf::vumPathFloatIntf() const {
   Records const& r = records();
   return ospfConfigSm()->intfVumPathKept(floatPath_, Zel::String8(r.name), r.vrf, r.device);
@@ -88,18 +87,15 @@ void Intf::handleDel() {
   Brelt::IntfId id = intfId();
   Zel::String8 intfName(name());
   L3::VrfName vrf = sm->intfToVrf(id);
-  if (!vrf.stringValue().empty()) {
-    if (!vrfEngineReachable(sm, vrf)) {
-      KORVEL_TRACE(7, "Skipping intf " << name() << " vrf " << vrf << " not ready");
-      sm->intfVumConfiguredDel(intfName);
-      sm->intfToVrfDel(id);
-      return;
-    }
+  if (!vrf.stringValue().empty() && !sm->vrfReady(vrf)) {
+    KORVEL_TRACE(7, "Skipping intf " << name() << " vrf " << vrf << " not ready");
+    sm->intfVumConfiguredDel(intfName);
+    sm->intfToVrfDel(id);
+    return;
   }
   // The membership goes where the interface was created: by now the
   // decision may have recorded the VRF of an IP status without L3 status.
-  IntfVumPlace place = sm->intfVumPlace(intfName);
-  if (place.device.stringValue().empty()) place = IntfVumPlace{vrf, sm->intfToDevice(id)};
+  IntfVumPlace place = sm->intfVumPlaceOrRecorded(intfName);
   Zel::String8 device = place.device;
   sm->intfVumDel(intfName);
   auto cfg = notifier();

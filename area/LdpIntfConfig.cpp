@@ -49,8 +49,7 @@ void OspfConfigSm::ZelLdpIntfConfig::handleMplsLdpIgpSync() {
   }
   // The mode goes where the interface was created, which a relay that went
   // down may no longer record.
-  auto place = sm->intfVumPlace(intfName);
-  if (place.device.stringValue().empty()) place = IntfVumPlace{sm->intfToVrf(id), sm->intfToDevice(id)};
+  auto place = sm->intfVumPlaceOrRecorded(intfName);
   sendIgpSync(cfg->igpSync(), sm->intfVumPathKept(path_, intfName, place.vrf, place.device));
 }
 

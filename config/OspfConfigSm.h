@@ -337,6 +337,14 @@ class OspfConfigSm : public Zel::PtrInterface {
     Zel::String8 device;
   };
   IntfVumPlace intfVumPlace(Zel::String8 const& intfName) const { return intfVumPlace_.at(intfName); }
+  // Where the interface was created or, when it was not, where its VRF and
+  // device records put it now.
+  IntfVumPlace intfVumPlaceOrRecorded(Zel::String8 const& intfName) const {
+    IntfVumPlace place = intfVumPlace(intfName);
+    if (!place.device.stringValue().empty()) return place;
+    Brelt::IntfId id(intfName.stringValue());
+    return IntfVumPlace{intfToVrf(id), intfToDevice(id)};
+  }
   // The device recorded for the interface still exists in the kernel
   // directory and still names the interface.
   bool intfDeviceLive(Brelt::IntfId const& id) const;

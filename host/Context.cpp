@@ -50,10 +50,7 @@ void Context::expectationsAheadIs(bool journal, bool traces) {
   auto& engine = Rib::Engine::instance();
   if (engine.keepLines() && !journal) engine.linesForget();
   engine.keepLinesIs(journal);
-  if (keepTraces_ && !traces) {
-    this->traces.clear();
-    traceCursor = 0;
-  }
+  if (keepTraces_ && !traces) this->traces.clear();
   keepTraces_ = traces;
   unsigned mask = 0;
   if (traces) mask = 0x1ff;

@@ -28,14 +28,12 @@ class Context {
   void failure(int line, std::string const& text);
   int failures() const { return failures_; }
 
-  // Records an expectation can still match (traces and journal lines since
-  // the last match, as long as an expectation of the kind is still ahead),
-  // and where the last expectation of each kind matched.
+  // Records an expectation can still match (traces since the last match,
+  // as long as an expectation of the kind is still ahead), and where the
+  // last log expectation matched; the journal keeps its own lines.
   std::vector<TraceLine> traces;
   std::vector<Zel::LogRecord> logs;
-  size_t traceCursor = 0;
   size_t logCursor = 0;
-  size_t journalCursor = 0;
 
   // Scenario names; "root" is the plug-in's root.
   std::map<std::string, Zel::Ptr<Zel::PtrInterface>> names;

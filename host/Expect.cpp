@@ -46,13 +46,10 @@ std::string lineDiff(std::vector<std::string> const& want, std::vector<std::stri
 namespace {
 
 // The lines are taken: no later expectation asks for them.
-std::vector<std::string> journalSince(Context& ctx) {
+std::vector<std::string> journalSince() {
   auto& engine = Rib::Engine::instance();
-  auto const& lines = engine.lines();
-  size_t from = std::min(ctx.journalCursor, lines.size());
-  std::vector<std::string> got(lines.begin() + long(from), lines.end());
+  std::vector<std::string> got = engine.lines();
   engine.linesForget();
-  ctx.journalCursor = 0;
   return got;
 }
 
@@ -105,13 +102,13 @@ std::vector<std::string> shownJournal(std::vector<std::string> const& want, std:
 }  // namespace
 
 void expectJournal(Context& ctx, Step const& s) {
-  auto got = journalSince(ctx);
+  auto got = journalSince();
   if (got != s.block)
     ctx.failure(s.line, "expected journal differs (- expected, + got):" + lineDiff(shownJournal(s.block, got), got));
 }
 
 void expectJournalHas(Context& ctx, Step const& s) {
-  auto got = journalSince(ctx);
+  auto got = journalSince();
   size_t j = 0;
   for (auto const& want : s.block) {
     while (j < got.size() && got[j] != want) ++j;
@@ -170,10 +167,9 @@ void expectEngineHas(Context& ctx, Step const& s) {
 
 // The records up to a match can match no later expectation.
 void expectTrace(Context& ctx, Step const& s) {
-  for (size_t i = ctx.traceCursor; i < ctx.traces.size(); ++i) {
+  for (size_t i = 0; i < ctx.traces.size(); ++i) {
     if (ctx.traces[i].text == s.text) {
       ctx.traces.erase(ctx.traces.begin(), ctx.traces.begin() + long(i + 1));
-      ctx.traceCursor = 0;
       return;
     }
   }

@@ -75,10 +75,8 @@ std::string noAttributeText(Zel::TypeInfo const* t, std::string const& name, std
   return t->name + " has no attribute " + name + where + nearestOf(name, names);
 }
 
-Zel::StructInfo const* structNamed(std::string const& name) { return Zel::structLookup(name); }
-
 std::string keyText(Zel::AttrInfo const& a, std::string const& written, int line) {
-  Zel::StructInfo const* s = structNamed(a.keyType);
+  Zel::StructInfo const* s = Zel::structLookup(a.keyType);
   if (!s || written.empty() || written.front() == '{') return written;
   auto parts = Zel::splitKey(written);
   if (parts.size() != s->fields.size()) {

@@ -54,7 +54,4 @@ std::string keyShown(std::string const& reflected);
 // "TYPE has no attribute NAME", with the nearest names it has.
 std::string noAttributeText(Zel::TypeInfo const* t, std::string const& name, std::string const& where = "");
 
-// The composite value type of that name, or null.
-Zel::StructInfo const* structNamed(std::string const& name);
-
 }  // namespace Host

@@ -171,9 +171,7 @@ std::string baseWanted(std::string const& k) {
 std::string namedNumbers(Zel::EnumInfo const& e) {
   std::string out = baseWanted(e.base);
   if (e.names.empty()) return out;
-  std::string list;
-  for (auto const& nv : e.names) list += (list.empty() ? "" : ", ") + nv.first + " (" + std::to_string(nv.second) + ")";
-  return "one of " + list + ", or " + (out.empty() ? "a number" : out);
+  return "one of " + Zel::enumNamesText(e) + ", or " + (out.empty() ? "a number" : out);
 }
 
 }  // namespace
@@ -182,7 +180,7 @@ std::string kindWanted(std::string const& kind) {
   if (Zel::EnumInfo const* e = Zel::enumLookup(kind)) return namedNumbers(*e);
   std::string b = baseWanted(kind);
   if (!b.empty()) return b;
-  if (Zel::StructInfo const* st = structNamed(kind)) {
+  if (Zel::StructInfo const* st = Zel::structLookup(kind)) {
     std::string form, example;
     for (auto const& f : st->fields) {
       form += (form.empty() ? "" : " ") + f.name + "=" + f.kind;

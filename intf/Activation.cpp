@@ -34,7 +34,6 @@ void OspfConfigSm::doUpdateIntfActiveConfig(Zel::Name intfName, Zel::String8 dev
   }
   L3::VrfName vrf = entry ? intfToVrf(entry->intfId()) : L3::VrfName("default");
   bool local = vrf.stringValue().empty() || vrf.isDefault();
-  auto relayEnabled = [&] { return vrfEngineReachable(this, vrf); };
   auto cfg = config();
   Zel::Ptr<Routing::Ospf::IntfConfig const> result;
   if (isManagementOrInternalInterface(intfName)) {
@@ -42,11 +41,11 @@ void OspfConfigSm::doUpdateIntfActiveConfig(Zel::Name intfName, Zel::String8 dev
     // whatever their own configuration entry says.
     auto k = Routing::Ospf::IntfConfig::IntfConfigIs(intfName);
     k->enableIs(false);
-    if (local || relayEnabled()) result = k;
+    if (local || vrfEngineReachable(this, vrf)) result = k;
   } else if (local) {
     result = cfg ? cfg->intfConfig(intfName) : nullptr;
     intfToVrfIs(id, L3::VrfName("default"));
-  } else if (relayEnabled()) {
+  } else if (vrfEngineReachable(this, vrf)) {
     result = cfg ? cfg->intfConfig(intfName) : nullptr;
   }
   if (result) activeConfigIs(result);

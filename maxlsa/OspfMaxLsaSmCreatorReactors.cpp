@@ -16,8 +16,7 @@ OspfMaxLsaSmCreator::ZelStatus::ZelStatus(Zel::Ptr<Routing::Ospf::Status> const&
   isRegisteredNotifieeIs(true);
 }
 void OspfMaxLsaSmCreator::ZelStatus::onInstanceStatus(U32 instance) {
-  if (zelMarkedForDeletion() || !owner()) return;
-  owner()->handleStatus(instance);
+  if (auto* o = live()) o->handleStatus(instance);
 }
 
 OspfMaxLsaSmCreator::ZelConfig::ZelConfig(Zel::Ptr<Routing::Ospf::Config const> const& c, OspfMaxLsaSmCreator* t) {

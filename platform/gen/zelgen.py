@@ -1024,7 +1024,7 @@ class ReactorGen:
             '  void on%s(%s id) override;' % (A, K),
             '  void on%szelImmediate() override;' % A,
             ' private:',
-            '  Zel::HashMap<%s, Zel::Ptr<%s>> %s_;' % (K, cls, m),
+            '  ReactorColl<%s, %s> %s_;' % (K, cls, m),
             ' public:']
 
     # -- the generated source ------------------------------------------------
@@ -1127,19 +1127,11 @@ class ReactorGen:
             '  if (!config)',
             '    Zel::throwRangeException(',
             '        "null _%s parameter to mutator for %s::%s not allowed\\"");' % (m, r.name, m),
-            '  Zel::Ptr<%s> r = %s_.at(config->%s());' % (cls, m, key),
-            '  if (r && r->notifier() == config) return;',
-            '  if (r) r->notifierIs(config);',
-            '  else r = new%s(config);' % M,
-            '  r->zelDoZombieReactors(zelMarkedForDeletion());',
+            '  %s_.follow(this, config->%s(), config, [&] { return new%s(config); });' % (m, key, M),
             '}',
             'Zel::Ptr<%s const> %s::%sDel(%s id) {' % (E, P, m, K),
-            '  Zel::Ptr<%s> r = %s_.erase(id);' % (cls, m),
-            '  if (!r) return nullptr;',
-            '  auto followed = r->notifier();',
-            '  r->zelDoZombieReactors(true);',
-            '  r->%s(nullptr);' % owner,
-            '  r->hasNotificationActiveIs(false);'] + ondel + [
+            '  if (!%s_.contains(id)) return nullptr;' % m,
+            '  auto followed = %s_.retire(id, [](%s& r) { r.%s(nullptr); });' % (m, cls, owner)] + ondel + [
             '  return followed;',
             '}',
             'Zel::Ptr<%s const> %s::%sDel(%sIterator const& it) { return it ? %sDel(it.key()) : nullptr; }'
@@ -1148,8 +1140,7 @@ class ReactorGen:
             '  for (auto it = %s_.iterator(); it; ++it) %sDel(it);' % (m, m),
             '}',
             'Zel::Ptr<%s const> %s::%s(%s id) const {' % (E, P, m, K),
-            '  auto r = %s_.at(id);' % m,
-            '  return r ? r->notifier() : nullptr;',
+            '  return %s_.followed(id);' % m,
             '}',
             'void %s::zel_handle%s(%s* reactor) {' % (P, M, cls),
             '  if (reactor) reactor->handleDel();',

@@ -40,8 +40,7 @@ class Engine {
 
   // Committed configuration: one line per object, in path-text order.
   // Secret values print as "***" unless revealSecrets (for comparison only).
-  std::vector<std::string> stateLines() const { return stateLines(false); }
-  std::vector<std::string> stateLines(bool revealSecrets) const;
+  std::vector<std::string> stateLines(bool revealSecrets = false) const;
   size_t pendingOps() const { return pending_.size(); }
 
   // Queries.

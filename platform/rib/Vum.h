@@ -55,17 +55,7 @@ struct VumPathElem {
     }
     return 0;
   }
-  bool operator==(VumPathElem const& o) const {
-    if (kind != o.kind || tag != o.tag) return false;
-    switch (kind) {
-      case Bare: return true;
-      case U32Key: return u32 == o.u32;
-      case IpKey: return ip == o.ip;
-      case PrefixKey: return prefix == o.prefix;
-      case StringKey: return str == o.str;
-    }
-    return true;
-  }
+  bool operator==(VumPathElem const& o) const { return compare(o) == 0; }
   bool operator!=(VumPathElem const& o) const { return !(*this == o); }
   bool operator<(VumPathElem const& o) const { return compare(o) < 0; }
   size_t hash() const {

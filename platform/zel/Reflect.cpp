@@ -45,6 +45,12 @@ EnumInfo const* enumLookup(std::string const& name) {
 }
 std::vector<EnumInfo const*> enums() { return enumList(); }
 
+std::string enumNamesText(EnumInfo const& e) {
+  std::string list;
+  for (auto const& nv : e.names) list += (list.empty() ? "" : ", ") + nv.first + " (" + std::to_string(nv.second) + ")";
+  return list;
+}
+
 U32 enumParsed(EnumInfo const& e, std::string const& text) {
   for (auto const& nv : e.names)
     if (nv.first == text) return nv.second;
@@ -54,9 +60,7 @@ U32 enumParsed(EnumInfo const& e, std::string const& text) {
     return parsed<U32>(text);
   } catch (ParseError const&) {
     if (e.names.empty()) throw;
-    std::string list;
-    for (auto const& nv : e.names) list += (list.empty() ? "" : ", ") + nv.first + " (" + std::to_string(nv.second) + ")";
-    throw ParseError("not a name or number of " + e.name + ": " + text + "; names: " + list);
+    throw ParseError("not a name or number of " + e.name + ": " + text + "; names: " + enumNamesText(e));
   }
 }
 std::vector<StructInfo const*> structs() { return structList(); }

@@ -95,6 +95,8 @@ std::vector<EnumInfo const*> enums();
 // The number for a name of e, or the text read as a number of e's base.
 // Throws ParseError for anything else, naming the names.
 U32 enumParsed(EnumInfo const& e, std::string const& text);
+// The names with their numbers, as errors list them: "a (1), b (2)".
+std::string enumNamesText(EnumInfo const& e);
 
 void typeRegister(TypeInfo const* t);
 void typeUnregister(TypeInfo const* t);
