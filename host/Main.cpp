@@ -33,6 +33,12 @@ int leakCheck(std::string const& file, int rc) {
 }
 #endif
 
+#ifdef KORVEL_LEAK_CHECK
+// A run the sanitizers stop ends with this status, so that it is told from
+// a failed expectation (1) and refused like a leak.
+constexpr int kSanitizerStop = 3;
+#endif
+
 int runInChild(std::string const& file, Host::Options const& opts, std::string const& plugin) {
   std::fflush(stdout);
   std::fflush(stderr);
@@ -61,6 +67,12 @@ int runInChild(std::string const& file, Host::Options const& opts, std::string c
   while (waitpid(pid, &status, 0) < 0) {
     if (errno != EINTR) return 2;
   }
+#ifdef KORVEL_LEAK_CHECK
+  if (WIFEXITED(status) && WEXITSTATUS(status) == kSanitizerStop) {
+    std::fprintf(stdout, "%s: the sanitizers stopped the scenario run (their report above)\n", file.c_str());
+    return 2;
+  }
+#endif
   if (WIFEXITED(status)) return WEXITSTATUS(status) > 2 ? 2 : WEXITSTATUS(status);
   std::fprintf(stdout, "%s: the scenario run ended by signal %d\n", file.c_str(),
                WIFSIGNALED(status) ? WTERMSIG(status) : 0);
@@ -68,6 +80,13 @@ int runInChild(std::string const& file, Host::Options const& opts, std::string c
 }
 
 }  // namespace
+
+#ifdef KORVEL_LEAK_CHECK
+// The sanitizers' own exit status, unless ASAN_OPTIONS or UBSAN_OPTIONS set
+// another.
+extern "C" char const* __asan_default_options() { return "exitcode=3"; }
+extern "C" char const* __ubsan_default_options() { return "exitcode=3"; }
+#endif
 
 static int hostMain(int argc, char** argv) {
   if (argc == 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {

@@ -29,13 +29,13 @@ korvel_host_tests(example ${CMAKE_SOURCE_DIR}/examples)
 korvel_host_tests(scenario ${CMAKE_CURRENT_SOURCE_DIR}/scenarios)
 korvel_host_tests(host-error ${CMAKE_CURRENT_SOURCE_DIR}/host-errors -DREQUIRE_ERROR=1)
 korvel_host_tests(host-fixture ${CMAKE_CURRENT_SOURCE_DIR}/host-fixture)
-# The sanitizer build checks each scenario run for leaks once the plug-in
-# is unloaded: a run that leaks is refused.
+# The sanitizer build's own checks of a scenario run: leaks once the plug-in
+# is unloaded, and undefined behaviour such as a float-to-integer overflow.
 if(KORVEL_SANITIZE)
-  korvel_host_tests(host-leak ${CMAKE_CURRENT_SOURCE_DIR}/host-leaks)
-  file(GLOB leakFiles CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/host-leaks/*.scn)
-  foreach(f IN LISTS leakFiles)
+  korvel_host_tests(host-sanitizer ${CMAKE_CURRENT_SOURCE_DIR}/host-sanitizer)
+  file(GLOB sanitizerFiles CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/host-sanitizer/*.scn)
+  foreach(f IN LISTS sanitizerFiles)
     get_filename_component(stem ${f} NAME_WE)
-    set_tests_properties(host-leak.${stem} PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1")
+    set_tests_properties(host-sanitizer.${stem} PROPERTIES ENVIRONMENT "ASAN_OPTIONS=detect_leaks=1")
   endforeach()
 endif()
