@@ -249,13 +249,11 @@ void Area::handleSummaryFilter(Brelt::Prefix const& prefix) {
   KORVEL_AREA_TRACE_KEYED("handleSummaryFilter(const Brelt::Prefix&)", prefix);
   auto cfg = notifier();
   if (!cfg) return;
-  // A totally stubby area falls back to its own range when the configured
-  // entry for the default range goes; deleting it would leave the area
-  // without one until the area type is next handled.
-  if (!cfg->summaryFilterHas(prefix) && prefix == defaultRange() && cfg->areaType() == 4)
-    doAddDelNetwork(pathTagAreaSummaryFilter, prefix, false, true, false, 0);
-  else
-    doAddDelNetwork(pathTagAreaSummaryFilter, prefix, cfg->summaryFilter(prefix), cfg->summaryFilterHas(prefix), false, 0);
+  // A totally stubby area falls back to its own range (restrict false) when
+  // the configured entry for the default range goes; deleting it would leave
+  // the area without one until the area type is next handled.
+  bool add = cfg->summaryFilterHas(prefix) || (prefix == defaultRange() && cfg->areaType() == 4);
+  doAddDelNetwork(pathTagAreaSummaryFilter, prefix, cfg->summaryFilter(prefix), add, false, 0);
   Rib::VumCommit::doCommit();
 }
 
@@ -343,8 +341,13 @@ void Area::setStubNoSummary(bool on) {
   KORVEL_TRACE(8, kZelSignature << "setStubNoSummary(bool)");
   Brelt::Prefix all = defaultRange();
   auto cfg = notifier();
-  if (on) doAddDelNetwork(pathTagAreaSummaryFilter, all, false, true, false, 0);
-  else if (!(cfg && cfg->summaryFilterHas(all))) doAddDelNetwork(pathTagAreaSummaryFilter, all, false, false, false, 0);
+  // A configured entry for the default range is the one the engine keeps,
+  // whatever the area type: a totally stubby area sends it as configured (a
+  // fresh start ends with it, its replay following the area type), and
+  // the area type's own range (restrict false) only while none is configured.
+  bool configured = cfg && cfg->summaryFilterHas(all);
+  if (on) doAddDelNetwork(pathTagAreaSummaryFilter, all, configured && cfg->summaryFilter(all), true, false, 0);
+  else if (!configured) doAddDelNetwork(pathTagAreaSummaryFilter, all, false, false, false, 0);
   Rib::VumCommit::doCommit();
 }
 

@@ -49,7 +49,9 @@ void OspfClearSm::handleRequest(Zel::String8 const& key) {
   Zel::Ptr<Routing::Ospf::ClearRequestNode> node = requestNode();
   if (node && node->clearRequestHas(key)) request = node->clearRequest(key);
 
-  U16 handle = dgetRequestIdInc(1);
+  // Taken while the key's earlier request still holds its handle: a late
+  // answer to that one must not pass for the answer to this one.
+  std::optional<U16> handle = dgetRequestIdNextFree();
   Zel::Ptr<Rib::VumValueTagArray> values = Rib::VumValueTagArray::VumValueTagArrayIs();
   values->doPushU32(valueTagInstance, request.instance);
   // What was asked under this key before is removed, cancelled or
@@ -59,14 +61,21 @@ void OspfClearSm::handleRequest(Zel::String8 const& key) {
     if (responseNode_) responseNode_->clearResponseDel(key);
     return;
   }
+  // Every handle waits on an answer: the request cannot be told apart from
+  // them, so it is not sent, as one the engine refuses.
+  if (!handle) {
+    KORVEL_TRACE(0, kSignature << " every request handle is waiting for an answer, request for key " << key
+                               << " not sent");
+    return;
+  }
   pushTarget(*values, request);
 
   // Recorded before sending: the engine may answer from inside the call.
-  requestIdIs(handle, key);
+  requestIdIs(*handle, key);
   KORVEL_TRACE(8, kSignature << " vum_dget with subcmd '" << request.target << "', instance-id '" << request.instance
                              << "', neighbor '" << request.neighbor << "', interface '" << request.interface
-                             << "', handle " << handle);
-  sendRequest(handle, request, values);
+                             << "', handle " << *handle);
+  sendRequest(*handle, request, values);
 }
 
 // A request that cannot go out, or that the engine refuses, will get no

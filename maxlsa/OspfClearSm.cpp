@@ -52,6 +52,14 @@ void OspfClearSm::zelDoZombieReactors(bool mark) {
   zelMarkedForDeletionIs(mark);
 }
 
+std::optional<U16> OspfClearSm::dgetRequestIdNextFree() {
+  for (U32 tried = 0; tried <= 0xffff; ++tried) {
+    U16 handle = dgetRequestIdInc(1);
+    if (!requestIdHas(handle)) return handle;
+  }
+  return std::nullopt;
+}
+
 Zel::String8 OspfClearSm::requestId(U16 handle) const {
   Zel::Ptr<ZelRequestId> e = requestId_.at(handle);
   return e ? e->key() : Zel::String8();

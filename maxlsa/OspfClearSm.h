@@ -1,6 +1,7 @@
 // The clear bridge: turns clear requests into engine queries and writes the
 // engine's answers as clear responses under the request's key.
 #pragma once
+#include <optional>
 #include "rib/Vum.h"
 #include "types/Entities.h"
 #include "zel/Zel.h"
@@ -27,10 +28,16 @@ class OspfClearSm : public Zel::PtrInterface {
   // Request handles and the keys of requests not answered yet. Handles are
   // unique in the process: a later bridge goes on after the last handle an
   // earlier one gave out, so that an answer meant for an earlier bridge
-  // never matches a request of a later one.
+  // never matches a request of a later one. `dgetRequestIdIs` sets the last
+  // handle given out (a test starts the process's count there).
   U16 dgetRequestId() const { return dgetRequestId_; }
   void dgetRequestIdIs(U16 h) { dgetRequestId_ = h; }
   U16 dgetRequestIdInc(U16 by) { return dgetRequestId_ = U16(dgetRequestId_ + by); }
+  // The next handle no request of this bridge still waits on, given out;
+  // none when every one of the 65,536 is waited on. Once the count wraps, a
+  // handle whose answer is still to come is passed over, so that the answer
+  // reaches only the request it was given to.
+  std::optional<U16> dgetRequestIdNextFree();
   Zel::String8 requestId(U16 handle) const;
   bool requestIdHas(U16 handle) const { return requestId_.contains(handle); }
   size_t requestIdCount() const { return requestId_.size(); }

@@ -31,10 +31,13 @@ class AreaConfigTest : public InstanceJournalWorld {
     return out;
   }
   // `rule`: what the stub-no-summary rule sends for 0.0.0.0/0 under the
-  // summary filter ("add", "del" or nothing).
+  // summary filter ("add", "add restricted", "del" or nothing).
   static V areaType(U32 engine, std::string const& metric, bool flag18, std::string const& rule) {
     V out = {op("AreaType", "set 2=" + std::to_string(engine) + "/1")};
-    if (rule == "add") out.push_back(op("Network", "list 1+2=mask(0.0.0.0/0.0.0.0) 4=false 8=0", " 0x809=0.0.0.0/0"));
+    if (rule.rfind("add", 0) == 0)
+      out.push_back(op("Network", std::string("list 1+2=mask(0.0.0.0/0.0.0.0) 4=") +
+                                      (rule == "add restricted" ? "true" : "false") + " 8=0",
+                       " 0x809=0.0.0.0/0"));
     if (rule == "del") out.push_back(op("Network", "delete", " 0x809=0.0.0.0/0"));
     append(out, {"commit", op("DefaultMetric", "set " + metric + " 18=" + (flag18 ? "true" : "false") + "/false"),
                  "commit"});
@@ -231,6 +234,61 @@ TEST_F(AreaConfigTest, ATypeFourAreaKeepsItsDefaultRangeWhenTheConfiguredOneGoes
   skip();
   a->summaryFilterDel(pfx("20.0.0.0/8"));
   EXPECT_EQ(take(), (V{op("Network", "delete", " 0x809=20.0.0.0/8"), "commit"}));
+}
+
+// A configured entry for 0.0.0.0/0 is what a totally stubby area keeps: each
+// time the area type is sent again it goes as configured, and the area
+// type's own range only once the configured entry is gone. After every step
+// the engine holds what a fresh start from the configuration makes.
+TEST_F(AreaConfigTest, ATypeFourAreaSendsItsConfiguredDefaultRangeWhenTheTypeIsSentAgain) {
+  using Fill = std::function<void(Routing::Ospf::AreaConfig&)>;
+  struct Step {
+    char const* name;
+    Fill change;
+    V sent;
+    char const* restrict;  // the engine's 0.0.0.0/0 entry afterwards
+  };
+  std::vector<Step> const steps{
+      {"default metric", [](Routing::Ospf::AreaConfig& a) { a.defaultMetricIs(33); },
+       areaType(2, "12=33/0", false, "add restricted"), "true"},
+      {"originate default summary", [](Routing::Ospf::AreaConfig& a) { a.originateDefaultSummaryIs(true); },
+       areaType(2, "12=33/0", false, "add restricted"), "true"},
+      {"area type 5", [](Routing::Ospf::AreaConfig& a) { a.areaTypeIs(5); }, areaType(3, "12=33/0", true, "none"),
+       "true"},
+      {"area type 4 again", [](Routing::Ospf::AreaConfig& a) { a.areaTypeIs(4); },
+       areaType(2, "12=33/0", false, "add restricted"), "true"},
+      {"configured entry gone", [](Routing::Ospf::AreaConfig& a) { a.summaryFilterDel(pfx("0.0.0.0/0")); },
+       {op("Network", "list 1+2=mask(0.0.0.0/0.0.0.0) 4=false 8=0", " 0x809=0.0.0.0/0"), "commit"}, "false"},
+      {"default metric without it", [](Routing::Ospf::AreaConfig& a) { a.defaultMetricIs(34); },
+       areaType(2, "12=34/0", false, "add"), "false"},
+  };
+  std::vector<Fill> done = {[](Routing::Ospf::AreaConfig& a) {
+    a.areaTypeIs(4);
+    a.summaryFilterIs(pfx("0.0.0.0/0"), true);
+  }};
+  for (size_t i = 0; i < steps.size(); ++i) {
+    Step const& s = steps[i];
+    SCOPED_TRACE(s.name);
+    buildInstance();
+    auto a = area();
+    for (Fill const& f : done) f(*a);
+    skip();
+    s.change(*a);
+    EXPECT_EQ(take(), s.sent);
+    auto changed = Rib::Engine::instance().stateLines();
+    EXPECT_NE(std::find(changed.begin(), changed.end(),
+                        std::string("[0x800 0x801=1 0x803=0.0.0.1 0x809=0.0.0.0/0] 1=0.0.0.0 2=0.0.0.0 4=") +
+                            s.restrict + " 8=0"),
+              changed.end());
+    done.push_back(s.change);
+    fresh();
+    buildInstance();
+    auto f = Routing::Ospf::AreaConfig::AreaConfigIs(Brelt::IpAddr(kArea));
+    for (Fill const& d : done) d(*f);
+    cfg->areaConfigIs(f);
+    EXPECT_EQ(changed, Rib::Engine::instance().stateLines());
+    fresh();
+  }
 }
 
 TEST_F(AreaConfigTest, AnAreaOfAnUnreachableVrfIsNotDeleted) {

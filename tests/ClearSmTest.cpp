@@ -189,6 +189,79 @@ TEST_F(ClearSmTest, HandlesWrapAndAreTheBridgesOwn) {
   EXPECT_EQ(root->ospfMaxLsaSmCreator()->nextRequestHandle(), lsaHandle);
 }
 
+// Once the count wraps, a handle whose answer is still to come is passed
+// over: another key's, or the earlier request of the same key. Each answer
+// then reaches only the request its handle was given to.
+TEST_F(ClearSmTest, AHandleStillWaitingIsNotGivenAgainAfterTheWrap) {
+  struct Waiting {
+    char const* key;
+    U16 handle;
+  };
+  struct Case {
+    char const* name;
+    std::vector<Waiting> waiting;
+    U16 expected;  // the handle key b's request gets, the count preset to 65534
+  };
+  std::vector<Case> const cases{
+      {"other keys", {{"a", 65535}, {"c", 0}}, 1},
+      {"the same key", {{"b", 65535}}, 0},
+  };
+  for (auto const& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (auto const& w : c.waiting) {
+      bridge().dgetRequestIdIs(U16(w.handle - 1));
+      req->clearRequestIs(Zel::String8(w.key), request(1, 0));
+      ASSERT_EQ(bridge().requestId(w.handle), Zel::String8(w.key));
+    }
+    size_t sent = requests().size();
+    bridge().dgetRequestIdIs(65534);
+    req->clearRequestIs(Zel::String8("b"), request(1, 1));
+    ASSERT_EQ(requests().size(), sent + 1);
+    EXPECT_EQ(requests().back(), "dget 60 handle=" + std::to_string(c.expected) + " {1=1 2=1}");
+    EXPECT_EQ(bridge().requestId(c.expected), Zel::String8("b"));
+    for (auto const& w : c.waiting) {
+      EXPECT_TRUE(answer(w.handle, {{1, "3"}}));
+      Zel::String8 key(w.key);
+      // b's earlier request was superseded: its answer is dropped.
+      bool superseded = key == Zel::String8("b");
+      EXPECT_EQ(resp->clearResponseHas(key), !superseded);
+      if (!superseded) {
+        EXPECT_EQ(resp->clearResponse(key), (ClearResponse{true, 3}));
+      }
+      EXPECT_FALSE(resp->clearResponseHas(Zel::String8("b")));
+    }
+    EXPECT_TRUE(answer(c.expected, {{1, "6"}}));
+    EXPECT_EQ(resp->clearResponse(Zel::String8("b")), (ClearResponse{true, 6}));
+    EXPECT_EQ(bridge().requestIdCount(), 0u);
+    req->clearRequestDelAll();
+    resp->clearResponseDelAll();
+  }
+}
+
+// With every handle waiting for an answer a request cannot be told apart from
+// them: it is not sent, with a level-0 trace; once a handle is free again the
+// next request gets it.
+TEST_F(ClearSmTest, WithEveryHandleWaitingARequestIsNotSent) {
+  for (U32 h = 0; h <= 0xffff; ++h) bridge().requestIdIs(U16(h), Zel::String8("w"));
+  bridge().dgetRequestIdIs(100);
+  req->clearRequestIs(Zel::String8("b"), request(1, 0));
+  EXPECT_TRUE(requests().empty());
+  EXPECT_EQ(bridge().requestIdCount(), 65536u);
+  EXPECT_EQ(bridge().requestId(101), Zel::String8("w"));
+  EXPECT_EQ(withPrefix(0, kRequest), std::vector<std::string>{std::string(kRequest) +
+                                                               " every request handle is waiting for an answer, "
+                                                               "request for key b not sent"});
+  EXPECT_FALSE(resp->clearResponseHas(Zel::String8("b")));
+  // A withdrawal needs no handle.
+  Rib::PlainList count({{1, "3"}});
+  EXPECT_EQ(Korvel::ospfClearCallback(fwk_task, 7, nullptr, count.get(), 0, 1), 0);
+  req->clearRequestIs(Zel::String8("b"), request(1, 3));
+  EXPECT_TRUE(resp->clearResponseHas(Zel::String8("w")));
+  req->clearRequestIs(Zel::String8("b"), request(1, 0));
+  EXPECT_EQ(requests(), std::vector<std::string>{"dget 60 handle=7 {1=1 3=1}"});
+  EXPECT_EQ(bridge().requestId(7), Zel::String8("b"));
+}
+
 // An instance the configuration state machine does not reach (unknown, or
 // its relay gone) sends nothing and keeps no handle: no answer will come.
 TEST_F(ClearSmTest, UnreachableInstanceSendsNothing) {

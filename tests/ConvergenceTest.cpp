@@ -33,10 +33,7 @@ class ConvergenceTest : public InstanceJournalWorld {
     static std::vector<std::string> const prefixes{"0.0.0.0/0", "10.0.0.0/8", "11.0.0.0/8"};
     std::string p = pick(prefixes), name = pick(names);
     bool flag = pick(2) == 1;
-    // A configured 0.0.0.0/0 is kept unrestricted: the area type's own range
-    // for it is sent unrestricted whenever the type is handled.
-    bool restrict = p == "0.0.0.0/0" ? false : flag;
-    switch (pick(10)) {
+    switch (pick(11)) {
       case 0: {
         U32 proto = pick(protos), option = pick(2) ? 2 : 4;
         return {"redistribute " + std::to_string(proto) + " " + name + " " + std::to_string(option),
@@ -65,13 +62,13 @@ class ConvergenceTest : public InstanceJournalWorld {
       }
       case 5:
         return {"network list " + p, [=](Inst&, AreaCfg& a) {
-                  a.networkListIs(pfx(p), Routing::Ospf::NetworkListEntry{restrict, flag ? 5u : 7u});
+                  a.networkListIs(pfx(p), Routing::Ospf::NetworkListEntry{flag, flag ? 5u : 7u});
                 }};
       case 6:
-        return {"summary filter " + p, [=](Inst&, AreaCfg& a) { a.summaryFilterIs(pfx(p), restrict); }};
+        return {"summary filter " + p, [=](Inst&, AreaCfg& a) { a.summaryFilterIs(pfx(p), flag); }};
       case 7:
         return {"nssa network " + p + " and stub " + p, [=](Inst&, AreaCfg& a) {
-                  a.nssaNetworkIs(pfx(p), restrict);
+                  a.nssaNetworkIs(pfx(p), flag);
                   a.stubIs(pfx(p), flag ? 3 : 4);
                 }};
       case 8: {
@@ -83,6 +80,10 @@ class ConvergenceTest : public InstanceJournalWorld {
                   if (list == 3) a.stubDel(pfx(p));
                 }};
       }
+      case 9: {
+        U32 metric = flag ? 33 : 34;
+        return {"default metric " + std::to_string(metric), [=](Inst&, AreaCfg& a) { a.defaultMetricIs(metric); }};
+      }
       default:
         return {"replace area", {}};
     }
@@ -91,6 +92,7 @@ class ConvergenceTest : public InstanceJournalWorld {
   static Zel::Ptr<AreaCfg> copyOf(AreaCfg const& a) {
     auto c = AreaCfg::AreaConfigIs(a.areaId());
     c->areaTypeIs(a.areaType());
+    c->defaultMetricIs(a.defaultMetric());
     for (auto k : a.networkListKeys()) c->networkListIs(k, a.networkList(k));
     for (auto k : a.summaryFilterKeys()) c->summaryFilterIs(k, a.summaryFilter(k));
     for (auto k : a.nssaNetworkKeys()) c->nssaNetworkIs(k, a.nssaNetwork(k));
