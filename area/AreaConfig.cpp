@@ -69,7 +69,7 @@ void Area::zelDoZombieReactors(bool mark) {
 // Kept, and shared with the operations sent on it: a path below the area
 // is a copy.
 Rib::VumTagArray::Ptr Area::vumPath() const {
-  L3::VrfName vrf = zelInstanceConfig_->vumPathVrf();
+  L3::VrfName const& vrf = zelInstanceConfig_->vrf();
   zelInstanceConfig_->vumPathTrace(vrf);
   return path_.path(
       [&] {
@@ -105,7 +105,7 @@ void Area::updateAreaInitialized() {
     // internal interface follows a local one, whatever its entry here says.
     auto intf = reactor ? reactor->notifier() : nullptr;
     if (!intf || intf->areaId() != area() || !intf->areaIdPresent()) continue;
-    if (inst->vrfName() != vrf) continue;
+    if (zelInstanceConfig_->vrf() != vrf) continue;
     reactor->areaInitializedIs(true);
   }
 }
@@ -116,7 +116,7 @@ void Area::handleDel() {
                       << (owner ? owner->instance() : 0) << " area " << area());
   auto inst = owner ? owner->instanceConfig() : nullptr;
   if (!inst || !notifier()) return;
-  L3::VrfName vrf = inst->vrfName();
+  L3::VrfName const& vrf = owner->vrf();
   if (!vrfEngineReachable(owner->ospfConfigSm(), vrf)) {
     KORVEL_TRACE(7, "Skipping instance " << owner->instance() << " vrf " << vrf << " not ready");
     return;

@@ -31,8 +31,7 @@ void OspfConfigSm::handleVrfLdpConfig(L3::VrfName vrf) {
   if (!coll) return;
   for (auto it = instanceConfig_.iterator(); it; ++it) {
     auto reactor = it.value();
-    auto config = reactor->notifier();
-    if (!config || config->vrfName() != vrf) continue;
+    if (!reactor->notifier() || reactor->vrf() != vrf) continue;
     if (auto entry = coll->config(vrf)) reactor->ldpConfigIs(entry);
   }
 }

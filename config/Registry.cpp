@@ -52,14 +52,15 @@ void OspfConfigSm::ZelMirrorConfig::handleNew() {
   KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelMirrorConfig::handleNew() for " << instance());
   OspfConfigSm* sm = ospfConfigSm();
   auto e = notifier();
+  vrf_ = e->vrfName();
   sm->vrfNameToInstanceIs(e);
-  if (e->vrfName().isDefault()) {
+  if (vrf_.isDefault()) {
     KORVEL_TRACE(7, "Instance " << instance() << " in default VRF ");
     sm->vreEngineReadyIs(e);
     return;
   }
   // Without an enabled relay the relay reactor adds the instance later.
-  if (vrfEngineReachable(sm, e->vrfName())) sm->vreEngineReadyIs(e);
+  if (vrfEngineReachable(sm, vrf_)) sm->vreEngineReadyIs(e);
 }
 
 void OspfConfigSm::ZelMirrorConfig::zelDoZombieReactors(bool mark) {
@@ -75,7 +76,9 @@ void OspfConfigSm::ZelMirrorConfig::handleDel() {
   KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelMirrorConfig::handleDel() for " << instance());
   auto e = notifier();
   if (!e || !ospfConfigSm()) return;
-  ospfConfigSm()->vrfNameToInstanceDel(e->vrfName());
+  // The entry it was filed under: one under an edited name would leave the
+  // old entry behind, for a relay to bring the removed instance back.
+  ospfConfigSm()->vrfNameToInstanceDel(vrf_);
   ospfConfigSm()->vreEngineReadyDel(e->instance());
 }
 
@@ -91,9 +94,10 @@ void OspfConfigSm::mirrorConfigIs(InstanceConfigPtr const& e) {
     m = newMirrorConfig(e);
   } else if (m->notifier() == e) {
     return;
-  } else if (m->notifier()->vrfName() != e->vrfName()) {
-    // The instance moved to another VRF: it leaves its old VRF entirely and
-    // arrives in the new one, so the index and the engine follow.
+  } else if (m->vrf() != e->vrfName()) {
+    // The instance moved to another VRF than the one it lives in: it leaves
+    // that VRF entirely and arrives in the new one, so the index and the
+    // engine follow.
     mirrorConfigDel(id);
     mirrorConfigIs(e);
     return;
@@ -140,6 +144,14 @@ void OspfConfigSm::vreEngineReadyDelAll() {
 
 Zel::Ptr<OspfConfigSm::ZelInstanceConfig> OspfConfigSm::newInstanceConfig(InstanceConfigPtr const& e) {
   return instanceConfig_.added(new ZelInstanceConfig(nullptr, e, this), true);
+}
+
+// The mirror knows the VRF it filed the instance under. A mirror still being
+// made is not in its collection yet; it files the instance under the name
+// the entity carries at this very moment.
+L3::VrfName OspfConfigSm::instanceVrf(InstanceConfigPtr const& e) const {
+  Zel::Ptr<ZelMirrorConfig> m = mirrorConfig_.at(e->instance());
+  return m && m->notifier() == e ? m->vrf() : e->vrfName();
 }
 
 void OspfConfigSm::instanceConfigIs(InstanceConfigPtr const& e) {

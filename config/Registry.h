@@ -23,9 +23,16 @@ class OspfConfigSm::ZelMirrorConfig : public SmReactor<Routing::Ospf::InstanceCo
   ZelMirrorConfig(InstanceConfigPtr const& e, OspfConfigSm* owner);
   U32 instance() const { return notifier() ? notifier()->instance() : 0; }
   U32 fwkKey() const { return instance(); }
+  // The VRF the instance was filed under when the mirror was made. The
+  // entity's own name can be edited without a notification; the instance
+  // stays in this VRF until it is removed.
+  L3::VrfName const& vrf() const { return vrf_; }
   void zelDoZombieReactors(bool mark) override;
   void handleNew();
   void handleDel();
+
+ private:
+  L3::VrfName vrf_;
 };
 
 }  // namespace Korvel

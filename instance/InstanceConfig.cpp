@@ -13,9 +13,18 @@ namespace Korvel {
 
 using Instance = OspfConfigSm::ZelInstanceConfig;
 
+namespace {
+// The VRF the registry filed the instance under; without a registry, the one
+// the configuration names.
+L3::VrfName livingVrf(OspfConfigSm const* sm, Zel::Ptr<Routing::Ospf::InstanceConfig const> const& config) {
+  if (!config) return L3::VrfName();
+  return sm ? sm->instanceVrf(config) : config->vrfName();
+}
+}  // namespace
+
 Instance::ZelInstanceConfig(Zel::Ptr<Zel::ActivityConfig> const& activity,
                             Zel::Ptr<Routing::Ospf::InstanceConfig const> const& config, OspfConfigSm* ospfConfigSm)
-    : zelFwkActivity_(activity), ospfConfigSm_(ospfConfigSm) {
+    : zelFwkActivity_(activity), ospfConfigSm_(ospfConfigSm), vrf_(livingVrf(ospfConfigSm, config)) {
   NotifieeConst::notifierIs(config);
   if (config) {
     handleNew();
@@ -49,14 +58,8 @@ Instance::~ZelInstanceConfig() {
 U32 Instance::instance() const { return instanceConfig() ? instanceConfig()->instance() : 0; }
 
 Rib::VumTagArray::Ptr Instance::vumPath() const {
-  L3::VrfName vrf = vumPathVrf();
-  vumPathTrace(vrf);
-  return vumPathBuilt(vrf);
-}
-
-L3::VrfName Instance::vumPathVrf() const {
-  auto cfg = instanceConfig();
-  return cfg ? cfg->vrfName() : L3::VrfName();
+  vumPathTrace(vrf_);
+  return vumPathBuilt(vrf_);
 }
 
 // The records carry the names of the functions that build the path, also
@@ -102,19 +105,18 @@ void Instance::handleNew() {
   op->doExecute();
   Rib::VumCommit::doCommit();
 
-  L3::VrfName vrf = cfg->vrfName();
-  if (vrf.isDefault()) {
+  if (vrf_.isDefault()) {
     routingConfigIs(sm ? sm->routingConfig() : nullptr);
   } else {
     auto dir = sm ? sm->routingVrfConfigDir() : nullptr;
-    routingConfigIs(dir ? Zel::Ptr<Routing::Config const>(dir->vrfConfig(vrf)) : nullptr);
+    routingConfigIs(dir ? Zel::Ptr<Routing::Config const>(dir->vrfConfig(vrf_)) : nullptr);
   }
   routingHwStatusIs(sm ? sm->routingHwStatus() : nullptr);
   handleMaxMetricConfig();
 
   if (sm && !sm->ldpConfigColl() && rootLdpConfigColl()) sm->ldpConfigCollIs(rootLdpConfigColl());
   if (auto coll = sm ? sm->ldpConfigColl() : nullptr) {
-    if (auto entry = coll->config(vrf)) {
+    if (auto entry = coll->config(vrf_)) {
       KORVEL_TRACE(8, kZelSignature << "handleNew() create ldpConfig state machine");
       ldpConfigIs(entry);
       handleLdpIntfConfigColl();
@@ -206,9 +208,8 @@ void Instance::handleDel() {
   tracePath->doPushPath(pathTagTracing);
   Rib::tracingDelete(tracePath, tracingName(instance()), traceFacilityTable, pktTraceFacilityTable);
 
-  L3::VrfName vrf = cfg->vrfName();
-  if (!vrfEngineReachable(sm, vrf)) {
-    KORVEL_TRACE(7, "Skipping instance " << instance() << " vrf " << vrf << " not ready");
+  if (!vrfEngineReachable(sm, vrf_)) {
+    KORVEL_TRACE(7, "Skipping instance " << instance() << " vrf " << vrf_ << " not ready");
     return;
   }
   if (defInfoWantsAggregate(*cfg)) configureDefInfoAggr(false);
@@ -221,7 +222,7 @@ void Instance::handleDel() {
     for (auto it = ospf->intfConfigIteratorConst(); it; ++it) {
       auto reactor = sm->intfConfigReactor(it.key());
       if (!reactor) continue;
-      if (sm->intfToVrf(Brelt::IntfId(it.key())) != vrf) continue;
+      if (sm->intfToVrf(Brelt::IntfId(it.key())) != vrf_) continue;
       if (!it.value()->areaIdPresent()) continue;
       reactor->areaInitializedIs(false);
     }

@@ -40,6 +40,12 @@ class OspfConfigSm::ZelInstanceConfig : public Routing::Ospf::InstanceConfig::No
 
   U32 instance() const;
   U32 fwkKey() const { return instance(); }
+  // The VRF the instance lives in, for every engine operation of the reactor
+  // and of what hangs under it, until the instance is removed. The
+  // configuration's vrfName can be edited without a notification; the
+  // registry moves an instance to another VRF only by removing it and adding
+  // it again.
+  L3::VrfName const& vrf() const { return vrf_; }
   Zel::Ptr<Routing::Ospf::InstanceConfig const> instanceConfig() const { return notifier(); }
   OspfConfigSm* ospfConfigSm() const { return ospfConfigSm_; }
   void ospfConfigSmIs(OspfConfigSm* sm) { ospfConfigSm_ = sm; }
@@ -52,7 +58,6 @@ class OspfConfigSm::ZelInstanceConfig : public Routing::Ospf::InstanceConfig::No
   Rib::VumTagArray::Ptr vumPath() const;
   // The instance path's traces, and the path without them, for a kept path
   // that starts with it.
-  L3::VrfName vumPathVrf() const;
   void vumPathTrace(L3::VrfName const& vrf) const;
   Rib::VumTagArray::Ptr vumPathBuilt(L3::VrfName const& vrf) const;
   Rib::VumTagArray::Ptr vumOspfAggrPath() const;
@@ -135,6 +140,7 @@ class OspfConfigSm::ZelInstanceConfig : public Routing::Ospf::InstanceConfig::No
   bool localEnable_ = false;
   Zel::HashMap<Brelt::Prefix, Zel::Ptr<ZelNetworkArea>> networkArea_;
   OspfConfigSm* ospfConfigSm_ = nullptr;
+  L3::VrfName vrf_;
 };
 
 // The record of one network statement that reached an area reactor.

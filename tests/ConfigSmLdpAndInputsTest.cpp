@@ -43,6 +43,22 @@ TEST_F(ConfigSmLdpAndInputsTest, EachVrfsLdpConfigurationReachesTheInstancesOfTh
   EXPECT_TRUE(traces.empty());
 }
 
+// The hand-over follows the VRF an instance lives in, which an edit of its
+// vrfName in place does not change.
+TEST_F(ConfigSmLdpAndInputsTest, AnInstanceEditedInPlaceTakesTheLdpConfigurationOfItsOwnVrf) {
+  for (auto vrf : {"v1", "v2"}) relay(vrf, true);
+  auto e = instance(1, "v1");
+  instance(2, "v2");
+  build();
+  sm->ldpConfigCollIs(ldp);
+  e->vrfNameIs(L3::VrfName("v2"));
+  auto v2 = ldpVrf("v2");
+  EXPECT_EQ(handed(1), nullptr);
+  EXPECT_EQ(handed(2), v2);
+  auto v1 = ldpVrf("v1");
+  EXPECT_EQ(handed(1), v1);
+}
+
 TEST_F(ConfigSmLdpAndInputsTest, TheFirstInstanceFetchesTheRootsLdpCollection) {
   Korvel::ospfRoot = new Korvel::Root(Zel::Name("root"));
   Korvel::ospfRoot->ldpConfigCollIs(ldp);

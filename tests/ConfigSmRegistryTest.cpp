@@ -99,6 +99,53 @@ TEST_F(ConfigSmRegistryTest, AnUnreachableInstanceMovedToTheDefaultVrfBecomesRea
   EXPECT_EQ(takeOps(), (std::vector<std::string>{created(1, "default")}));
 }
 
+// An edit of vrfName in place has no notification: the instance stays in
+// the VRF it was filed under until it is removed.
+TEST_F(ConfigSmRegistryTest, AnInstanceEditedInPlaceIsRemovedFromTheVrfItWasFiledUnder) {
+  auto e = instance(1, "red");
+  auto r = relay("red", true);
+  build();
+  takeOps();
+  e->vrfNameIs(L3::VrfName("blue"));
+  config->instanceConfigDel(1);
+  EXPECT_EQ(takeOps(), (std::vector<std::string>{deleted(1, "red")}));
+  EXPECT_EQ(sm->vrfNameToInstance(L3::VrfName("red")), nullptr);
+  // Nothing is left for red's relay to bring back.
+  r->enabledIs(false);
+  r->enabledIs(true);
+  EXPECT_TRUE(takeOps().empty());
+  EXPECT_EQ(sm->instanceConfigReactor(1), nullptr);
+}
+
+TEST_F(ConfigSmRegistryTest, AnInstanceEditedWhileUnreachableArrivesInTheVrfItWasFiledUnder) {
+  auto e = instance(1, "red");
+  auto r = relay("red", false);
+  relay("blue", true);
+  build();
+  e->vrfNameIs(L3::VrfName("blue"));
+  r->enabledIs(true);
+  EXPECT_EQ(takeOps(), (std::vector<std::string>{created(1, "red")}));
+  r->enabledIs(false);
+  EXPECT_TRUE(takeOps().empty());
+  EXPECT_TRUE(traced("Skipping instance 1 vrf red not ready", 7));
+}
+
+// A replacement entity is compared with the VRF the instance lives in, not
+// with the edited name of the entity it replaces.
+TEST_F(ConfigSmRegistryTest, AReplacementNamingTheEditedVrfMovesTheInstance) {
+  auto e = instance(1, "default");
+  relay("red", true);
+  build();
+  takeOps();
+  e->vrfNameIs(L3::VrfName("red"));
+  auto moved = Routing::Ospf::InstanceConfig::InstanceConfigIs(1);
+  moved->vrfNameIs(L3::VrfName("red"));
+  config->instanceConfigIs(moved);
+  EXPECT_EQ(takeOps(), (std::vector<std::string>{deleted(1, "default"), created(1, "red")}));
+  EXPECT_EQ(sm->vrfNameToInstance(L3::VrfName("default")), nullptr);
+  EXPECT_EQ(sm->vrfNameToInstance(L3::VrfName("red")), moved);
+}
+
 TEST_F(ConfigSmRegistryTest, TwoInstancesInOneVrfShareItsIndexEntry) {
   build();
   instance(1, "default");
