@@ -263,7 +263,7 @@ void checkKeyField(Context& ctx, Place const& pl, std::string const& v, int line
 
 ScenarioError badValue(Zel::AttrInfo const& a, int line, std::string const& why) {
   if (isSecretAttr(a)) return ScenarioError{line, "bad value for " + a.name + " (wanted: " + kindWanted(a) + ")"};
-  return ScenarioError{line, "bad value for " + a.name + ": " + why + " (wanted: " + kindWanted(a) + ")"};
+  return ScenarioError{line, "bad value for " + a.name + ": " + why + " (wanted: " + kindWanted(a, why) + ")"};
 }
 
 void checkValue(Context const& ctx, Place const& pl, std::string const& v, int line) {
@@ -285,6 +285,10 @@ void runNew(Context& ctx, Step const& s) {
 void runSet(Context& ctx, Step const& s) {
   needWords(s, 2, 2, "set PATH VALUE");
   Place pl = resolve(ctx, s.words[0], s.line);
+  // What a set under an entity not made yet lacks is that entity's new.
+  if (pl.missing)
+    throw ScenarioError{s.line, "no entity at " + pl.missingAt + ": create it first with new " + pl.missingAt +
+                                    (pl.missingTyped ? "" : " TYPE")};
   requireOwner(pl, s.line, "set");
   Zel::AttrInfo const& a = *pl.attr;
   Zel::PtrInterface& o = *pl.owner;
