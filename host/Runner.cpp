@@ -1,9 +1,9 @@
 #include "Runner.h"
-#include <cerrno>
-#include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <optional>
 #include "Context.h"
