@@ -76,8 +76,15 @@ std::string noAttributeText(Zel::TypeInfo const* t, std::string const& name, std
 }
 
 std::string keyText(Zel::AttrInfo const& a, std::string const& written, int line) {
+  if (written.empty() || written.front() == '{') return written;
   Zel::StructInfo const* s = Zel::structLookup(a.keyType);
-  if (!s || written.empty() || written.front() == '{') return written;
+  if (!s) {
+    // A key of one part holds no comma outside quotes: "a,b" would be read
+    // as one text where two parts were written, and found absent.
+    if (written.find(',') != std::string::npos && Zel::splitKey(written).size() != 1)
+      throw ScenarioError{line, "bad key [" + written + "] of " + a.name + ": expected 1 part (" + a.keyType + ")"};
+    return written;
+  }
   auto parts = Zel::splitKey(written);
   if (parts.size() != s->fields.size()) {
     std::string fields;
@@ -156,6 +163,7 @@ Zel::AttrInfo const* checkNames(std::vector<PathSeg> const& segs, size_t i, Zel:
     if (segs[i].key) {
       if (a->kind != Zel::AttrKind::Coll && a->kind != Zel::AttrKind::Map)
         throw ScenarioError{line, at + " is not a collection, so it takes no [KEY]"};
+      keyText(*a, segs[i].text, line);  // its parts, as where the entity is there
       ++i;
       if (i == segs.size()) return last;
       if (a->kind == Zel::AttrKind::Map)
@@ -208,6 +216,7 @@ Place resolve(Context& ctx, std::string const& path, int line) {
     if (!cur) {
       pl.missing = true;
       pl.missingAt = here();
+      pl.missingTyped = declared != nullptr;
       pl.declaredAttr = checkNames(segs, i, declared, line);
       pl.lastName = segs.back().key ? (segs.size() > 1 ? segs[segs.size() - 2].text : "") : segs.back().text;
       return pl;

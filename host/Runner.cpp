@@ -1,10 +1,11 @@
 #include "Runner.h"
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include "Context.h"
 #include "Expect.h"
 #include "Plugin.h"
@@ -57,6 +58,32 @@ void settle(std::optional<Raised>& raised, int line) {
   }
 }
 
+// The text of a scenario file, or "" with the reason it cannot be read.
+// Only a regular file is a scenario: a directory opens and reads as empty
+// (a scenario with no steps, which would pass), and a FIFO or a device
+// could block the run. The file is opened without blocking and checked
+// as opened.
+std::string readScenario(std::string const& file, std::string& text) {
+  int fd = open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return std::strerror(errno);
+  struct Closer {
+    int fd;
+    ~Closer() { close(fd); }
+  } closer{fd};
+  struct stat st;
+  if (fstat(fd, &st) != 0) return std::strerror(errno);
+  if (S_ISDIR(st.st_mode)) return std::strerror(EISDIR);
+  if (!S_ISREG(st.st_mode)) return "not a regular file";
+  text.reserve(size_t(st.st_size));
+  char buf[65536];
+  for (;;) {
+    ssize_t n = read(fd, buf, sizeof buf);
+    if (n == 0) return "";
+    if (n > 0) text.append(buf, size_t(n));
+    else if (errno != EINTR) return std::strerror(errno);
+  }
+}
+
 }  // namespace
 
 int runScenarioFile(std::string const& file, Options const& opts, std::string const& plugin) {
@@ -68,16 +95,15 @@ int runScenarioFile(std::string const& file, Options const& opts, std::string co
     Context& ctx;
     ~SinkRemoval() { ctx.removeSinks(); }
   } sinkRemoval{ctx};
-  std::ifstream in(file);
-  if (!in) {
-    std::fprintf(stdout, "%s: cannot read the scenario: %s\n", file.c_str(), std::strerror(errno));
+  std::string text;
+  std::string unreadable = readScenario(file, text);
+  if (!unreadable.empty()) {
+    std::fprintf(stdout, "%s: cannot read the scenario: %s\n", file.c_str(), unreadable.c_str());
     return 2;
   }
-  std::stringstream text;
-  text << in.rdbuf();
   std::vector<Step> steps;
   try {
-    steps = parseScenario(text.str());
+    steps = parseScenario(text);
   } catch (ScenarioError const& e) {
     stop(ctx, e.line, e.what);
     return 2;

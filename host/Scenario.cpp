@@ -1,4 +1,5 @@
 #include "Scenario.h"
+#include <algorithm>
 #include <cstring>
 #include "zel/Value.h"
 
@@ -168,9 +169,23 @@ std::vector<Step> parseScenario(std::string const& text) {
     lines.push_back(LineAt{pos, nl - pos});
     pos = nl + 1;
   }
+  // A NUL byte is refused at its line: a scenario is text, and a message
+  // holding one would end there when printed. The line is not repeated (it
+  // may hold a key); the byte's column is given instead.
+  size_t nulAt = std::string::npos, nulLine = lines.size();
+  if (void const* nul = std::memchr(text.data(), '\0', text.size())) {
+    nulAt = size_t(static_cast<char const*>(nul) - text.data());
+    nulLine = size_t(std::count(text.begin(), text.begin() + long(nulAt), '\n'));
+  }
+  auto refuseNul = [&](size_t i) {
+    if (i != nulLine) return;
+    throw ScenarioError{int(i) + 1, "a NUL byte (\\0) at column " + std::to_string(nulAt - lines[i].pos + 1) +
+                                        "; a scenario is text"};
+  };
   std::vector<Step> steps;
   steps.reserve(lines.size());
   for (size_t i = 0; i < lines.size(); ++i) {
+    refuseNul(i);
     int lineNo = int(i) + 1;
     // The step's words are read in place; the line itself is copied only
     // for the steps that want its text.
@@ -223,6 +238,7 @@ std::vector<Step> parseScenario(std::string const& text) {
       if (block) {
         bool ended = false;
         for (++i; i < lines.size(); ++i) {
+          refuseNul(i);
           std::string b = stepText(text, lines[i]);
           if (b.empty()) continue;
           if (b == "end") { ended = true; break; }

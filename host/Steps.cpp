@@ -1,5 +1,7 @@
 #include "Steps.h"
 #include <cmath>
+#include <map>
+#include <set>
 #include "EngineView.h"
 #include "Path.h"
 #include "Suggest.h"
@@ -26,13 +28,90 @@ Zel::Ptr<Zel::PtrInterface> entityFor(Context& ctx, std::string const& word, int
   return e;
 }
 
+// Entities hold each other through the entities their Ref attributes and
+// Coll entries hold, by counted references: entities that come to hold
+// each other are never released. Whether an entity of type from may hold
+// one of type to, directly or through what it holds, by the declared types
+// (a collection of any type, a directory, may hold anything): most writes
+// of an entity cannot close a cycle, and this tells them apart without
+// looking at any entity.
+bool mayHold(Zel::TypeInfo const* from, Zel::TypeInfo const* to) {
+  static std::map<std::pair<Zel::TypeInfo const*, Zel::TypeInfo const*>, bool> known;
+  auto it = known.find({from, to});
+  if (it != known.end()) return it->second;
+  bool may = false;
+  std::vector<Zel::TypeInfo const*> todo{from};
+  std::set<Zel::TypeInfo const*> seen{from};
+  while (!todo.empty() && !may) {
+    Zel::TypeInfo const* t = todo.back();
+    todo.pop_back();
+    for (auto const& a : t->attrs) {
+      if (a.kind != Zel::AttrKind::Ref && a.kind != Zel::AttrKind::Coll) continue;
+      Zel::TypeInfo const* held = a.anyType ? nullptr : Zel::typeLookup(a.valueType);
+      if (!held || held == to) { may = true; break; }
+      if (seen.insert(held).second) todo.push_back(held);
+    }
+  }
+  known[{from, to}] = may;
+  return may;
+}
+
+// Whether the attribute may lead to an entity of type to.
+bool mayLeadTo(Zel::AttrInfo const& a, Zel::TypeInfo const* to) {
+  if (a.kind != Zel::AttrKind::Ref && a.kind != Zel::AttrKind::Coll) return false;
+  Zel::TypeInfo const* held = a.anyType ? nullptr : Zel::typeLookup(a.valueType);
+  return !held || held == to || mayHold(held, to);
+}
+
+// Whether target is from, or an entity that from holds, directly or through
+// what it holds. Only the attributes that may lead to target's type are read.
+bool holds(Zel::PtrInterface const* from, Zel::PtrInterface const* target) {
+  if (from == target) return true;
+  Zel::TypeInfo const* to = target->fwkType();
+  Zel::TypeInfo const* t = from ? from->fwkType() : nullptr;
+  if (!t || !to || !mayHold(t, to)) return false;
+  std::vector<Zel::PtrInterface const*> todo{from};
+  std::set<Zel::PtrInterface const*> seen{from};
+  auto reached = [&](Zel::Ptr<Zel::PtrInterface> const& e) {
+    if (!e) return false;
+    if (e.ptr() == target) return true;
+    if (seen.insert(e.ptr()).second) todo.push_back(e.ptr());
+    return false;
+  };
+  while (!todo.empty()) {
+    Zel::PtrInterface const* e = todo.back();
+    todo.pop_back();
+    Zel::TypeInfo const* et = e->fwkType();
+    if (!et) continue;
+    for (auto const& a : et->attrs) {
+      if (!mayLeadTo(a, to)) continue;
+      if (a.kind == Zel::AttrKind::Ref && a.getRef && reached(a.getRef(*e))) return true;
+      if (a.kind == Zel::AttrKind::Coll && a.keys && a.getEntry)
+        for (auto const& k : a.keys(*e))
+          if (reached(a.getEntry(*e, k))) return true;
+    }
+  }
+  return false;
+}
+
+// Refuses to put value (what the scenario wrote for it) at place, an
+// attribute or entry of owner, when value holds owner: they would hold
+// each other.
+void refuseCycle(Zel::PtrInterface const& owner, Zel::Ptr<Zel::PtrInterface> const& value, std::string const& place,
+                 std::string const& what, int line) {
+  if (value && holds(value.ptr(), &owner))
+    throw ScenarioError{line, place + " cannot hold " + what + ": " + what +
+                                  " would then hold itself, and entities that hold each other are never released"};
+}
+
 void requireOwner(Place const& pl, int line, char const* step) {
   if (pl.missing) throw ScenarioError{line, "no entity at " + pl.missingAt};
   if (!pl.attr) throw ScenarioError{line, std::string(step) + " needs an attribute or an entry, and " + pl.text + " is an entity"};
 }
 
-// Sets {field=VALUE ...} on a new entity before it goes anywhere.
-void applyPresets(Context& ctx, Zel::Ptr<Zel::PtrInterface> const& e, std::string const& presets, int line) {
+// Sets {field=VALUE ...} on a new entity before it goes anywhere; true when
+// one of them puts an entity into it.
+bool applyPresets(Context& ctx, Zel::Ptr<Zel::PtrInterface> const& e, std::string const& presets, int line) {
   Zel::TypeInfo const* t = inspect(e.ptr(), "the new entity", line);
   std::vector<std::pair<std::string, std::string>> fields;
   try {
@@ -40,6 +119,7 @@ void applyPresets(Context& ctx, Zel::Ptr<Zel::PtrInterface> const& e, std::strin
   } catch (Zel::ParseError const&) {
     throw ScenarioError{line, "bad {field=VALUE ...} list"};
   }
+  bool holdsEntity = false;
   for (auto const& fv : fields) {
     Zel::AttrInfo const* a = t->attr(fv.first);
     if (!a) throw ScenarioError{line, noAttributeText(t, fv.first)};
@@ -52,12 +132,15 @@ void applyPresets(Context& ctx, Zel::Ptr<Zel::PtrInterface> const& e, std::strin
       setChecked(*a, line, [&] { a->set(*e, fv.second); });
     } else if (a->kind == Zel::AttrKind::Ref && a->setRef) {
       if (fv.second == "none") a->setRef(*e, nullptr);
-      else if (!fv.second.empty() && fv.second[0] == '@') a->setRef(*e, entityFor(ctx, fv.second, line));
-      else throw ScenarioError{line, fv.first + " holds an entity: give @NAME or none"};
+      else if (!fv.second.empty() && fv.second[0] == '@') {
+        a->setRef(*e, entityFor(ctx, fv.second, line));
+        holdsEntity = true;
+      } else throw ScenarioError{line, fv.first + " holds an entity: give @NAME or none"};
     } else {
       throw ScenarioError{line, fv.first + " cannot be preset; set it after new"};
     }
   }
+  return holdsEntity;
 }
 
 // The key as create() reads it: the parts comma-separated.
@@ -145,7 +228,7 @@ void newAtPath(Context& ctx, Step const& s) {
       throw ScenarioError{s.line, "bad key [" + pl.keyWritten + "] of " + t->name + ": " + x.what()};
     }
     if (!e) throw ScenarioError{s.line, "type " + t->name + " made no entity"};
-    if (presets) applyPresets(ctx, e, *presets, s.line);
+    if (presets && applyPresets(ctx, e, *presets, s.line)) refuseCycle(*pl.owner, e, pl.text, "the new entity", s.line);
     a.putEntry(*pl.owner, pl.key, e);
   } else if (a.kind == Zel::AttrKind::Ref && !pl.hasKey) {
     if (!typeName.empty() && typeName != a.valueType)
@@ -156,7 +239,7 @@ void newAtPath(Context& ctx, Step const& s) {
     if (!a.setRef) throw ScenarioError{s.line, pl.text + " cannot be written"};
     auto e = t->create(a.name, "");
     if (!e) throw ScenarioError{s.line, "type " + t->name + " made no entity"};
-    if (presets) applyPresets(ctx, e, *presets, s.line);
+    if (presets && applyPresets(ctx, e, *presets, s.line)) refuseCycle(*pl.owner, e, pl.text, "the new entity", s.line);
     a.setRef(*pl.owner, e);
   } else {
     throw ScenarioError{s.line, "new PATH makes an entry of a collection of entities, or the entity an attribute holds; " +
@@ -180,7 +263,7 @@ void checkKeyField(Context& ctx, Place const& pl, std::string const& v, int line
 
 ScenarioError badValue(Zel::AttrInfo const& a, int line, std::string const& why) {
   if (isSecretAttr(a)) return ScenarioError{line, "bad value for " + a.name + " (wanted: " + kindWanted(a) + ")"};
-  return ScenarioError{line, "bad value for " + a.name + ": " + why + " (wanted: " + kindWanted(a) + ")"};
+  return ScenarioError{line, "bad value for " + a.name + ": " + why + " (wanted: " + kindWanted(a, why) + ")"};
 }
 
 void checkValue(Context const& ctx, Place const& pl, std::string const& v, int line) {
@@ -202,6 +285,10 @@ void runNew(Context& ctx, Step const& s) {
 void runSet(Context& ctx, Step const& s) {
   needWords(s, 2, 2, "set PATH VALUE");
   Place pl = resolve(ctx, s.words[0], s.line);
+  // What a set under an entity not made yet lacks is that entity's new.
+  if (pl.missing)
+    throw ScenarioError{s.line, "no entity at " + pl.missingAt + ": create it first with new " + pl.missingAt +
+                                    (pl.missingTyped ? "" : " TYPE")};
   requireOwner(pl, s.line, "set");
   Zel::AttrInfo const& a = *pl.attr;
   Zel::PtrInterface& o = *pl.owner;
@@ -230,13 +317,21 @@ void runSet(Context& ctx, Step const& s) {
       if (!a.setRef) throw ScenarioError{s.line, pl.text + " cannot be set"};
       if (v == "none") { a.setRef(o, nullptr); return; }
       if (!ref) throw ScenarioError{s.line, a.name + " holds an entity: give @NAME, @PATH or none"};
-      a.setRef(o, entityFor(ctx, v, s.line));
+      {
+        auto e = entityFor(ctx, v, s.line);
+        refuseCycle(o, e, pl.text, v, s.line);
+        a.setRef(o, e);
+      }
       return;
     case Zel::AttrKind::Coll:
       if (!pl.hasKey) throw ScenarioError{s.line, pl.text + " is a collection: name an entry with [KEY]"};
       if (!ref) throw ScenarioError{s.line, a.name + " holds entities: give @NAME or @PATH, or use new " + pl.text};
       if (!a.putEntry) throw ScenarioError{s.line, pl.text + " cannot be set"};
-      a.putEntry(o, pl.key, entityFor(ctx, v, s.line));
+      {
+        auto e = entityFor(ctx, v, s.line);
+        refuseCycle(o, e, pl.text, v, s.line);
+        a.putEntry(o, pl.key, e);
+      }
       return;
     case Zel::AttrKind::Op:
       throw ScenarioError{s.line, a.name + " is an operation: use call"};
@@ -271,6 +366,7 @@ void runMount(Context& ctx, Step const& s) {
   if (n == "none") { a->setRef(*root, nullptr); return; }
   auto e = resolveObject(ctx, n[0] == '@' ? n.substr(1) : n, s.line);
   if (!e) throw ScenarioError{s.line, "no entity at " + n};
+  refuseCycle(*root, e, "root." + a->name, n, s.line);
   a->setRef(*root, e);
 }
 

@@ -168,16 +168,19 @@ std::string baseWanted(std::string const& k) {
   return it == m.end() ? "" : it->second;
 }
 
-std::string namedNumbers(Zel::EnumInfo const& e) {
+// The names are listed unless the text before already lists them.
+std::string namedNumbers(Zel::EnumInfo const& e, std::string const& said) {
   std::string out = baseWanted(e.base);
   if (e.names.empty()) return out;
-  return "one of " + Zel::enumNamesText(e) + ", or " + (out.empty() ? "a number" : out);
+  std::string names = Zel::enumNamesText(e);
+  return (said.find(names) == std::string::npos ? "one of " + names : "one of those names") + ", or " +
+         (out.empty() ? "a number" : out);
 }
 
 }  // namespace
 
-std::string kindWanted(std::string const& kind) {
-  if (Zel::EnumInfo const* e = Zel::enumLookup(kind)) return namedNumbers(*e);
+std::string kindWanted(std::string const& kind, std::string const& said) {
+  if (Zel::EnumInfo const* e = Zel::enumLookup(kind)) return namedNumbers(*e, said);
   std::string b = baseWanted(kind);
   if (!b.empty()) return b;
   if (Zel::StructInfo const* st = Zel::structLookup(kind)) {
@@ -191,9 +194,9 @@ std::string kindWanted(std::string const& kind) {
   return "a value of " + kind;
 }
 
-std::string kindWanted(Zel::AttrInfo const& a) {
+std::string kindWanted(Zel::AttrInfo const& a, std::string const& said) {
   if (a.kind == Zel::AttrKind::Ref || a.kind == Zel::AttrKind::Coll) return "@NAME or @PATH of a " + a.valueType;
-  return kindWanted(a.valueType);
+  return kindWanted(a.valueType, said);
 }
 
 void valueChecked(Context const& ctx, Place const& pl, std::string const& value) {

@@ -20,9 +20,10 @@ std::string withKeyField(Zel::AttrInfo const& a, std::string const& key, std::st
 std::string keyFieldOf(Zel::AttrInfo const& a);
 
 // What a value of that kind (or of the attribute's values) looks like,
-// with an example: "an IPv4 address, such as 10.0.0.1".
-std::string kindWanted(std::string const& kind);
-std::string kindWanted(Zel::AttrInfo const& a);
+// with an example: "an IPv4 address, such as 10.0.0.1". An enumeration's
+// names are not listed again when said, the refusal it follows, lists them.
+std::string kindWanted(std::string const& kind, std::string const& said = "");
+std::string kindWanted(Zel::AttrInfo const& a, std::string const& said = "");
 
 // The expected text of a Scalar or Map entry in the form valueText gives,
 // through the kind's own parser. Throws Zel::ParseError for a bad value.

@@ -60,7 +60,8 @@ U32 enumParsed(EnumInfo const& e, std::string const& text) {
     return parsed<U32>(text);
   } catch (ParseError const&) {
     if (e.names.empty()) throw;
-    throw ParseError("not a name or number of " + e.name + ": " + text + "; names: " + enumNamesText(e));
+    throw ParseError("not a name or number of " + e.name + ": " + text +
+                     quotesHint(text, [&](std::string const& x) { enumParsed(e, x); }) + "; names: " + enumNamesText(e));
   }
 }
 std::vector<StructInfo const*> structs() { return structList(); }

@@ -147,14 +147,22 @@ static int numberBase(std::string const& t) {
   return t.size() > i + 1 && t[i] == '0' && (t[i + 1] == 'x' || t[i + 1] == 'X') ? 16 : 10;
 }
 
+// Text that is no number at all is refused as such; "in range" is for a
+// number too large for its kind.
+template <class T>
+static ParseError notNumber(char const* what, std::string const& t) {
+  return ParseError(what + (": " + t) + quotesHint(t, [](std::string const& x) { parsed<T>(x); }));
+}
+
 template <class T>
 static void parseUnsigned(std::string const& t, T& v) {
   numberText(t);
-  if (t[0] == '-' || t[0] == '+') throw ParseError("not an unsigned number: " + t);
+  if (t[0] == '-' || t[0] == '+') throw notNumber<T>("not an unsigned number", t);
   char* end = nullptr;
   errno = 0;
   unsigned long long x = std::strtoull(t.c_str(), &end, numberBase(t));
-  if (*end || errno == ERANGE || x > std::numeric_limits<T>::max())
+  if (*end) throw notNumber<T>("not an unsigned number", t);
+  if (errno == ERANGE || x > std::numeric_limits<T>::max())
     throw ParseError("not an unsigned number in range: " + t);
   v = static_cast<T>(x);
 }
@@ -164,7 +172,8 @@ static void parseSigned(std::string const& t, T& v) {
   char* end = nullptr;
   errno = 0;
   long long x = std::strtoll(t.c_str(), &end, numberBase(t));
-  if (*end || errno == ERANGE || x > std::numeric_limits<T>::max() || x < std::numeric_limits<T>::min())
+  if (*end) throw notNumber<T>("not a number", t);
+  if (errno == ERANGE || x > std::numeric_limits<T>::max() || x < std::numeric_limits<T>::min())
     throw ParseError("not a number in range: " + t);
   v = static_cast<T>(x);
 }
@@ -187,7 +196,7 @@ void parseValue(std::string const& t, double& v) {
   if (t == "nan") { v = std::numeric_limits<double>::quiet_NaN(); return; }
   char* end = nullptr;
   v = std::strtod(t.c_str(), &end);
-  if (*end) throw ParseError("not a number: " + t);
+  if (*end) throw notNumber<double>("not a number", t);
 }
 static std::string word(std::string const& t) {
   if (!t.empty() && t.front() == '{') throw ParseError("expected a name, got " + t);

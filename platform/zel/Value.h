@@ -62,4 +62,18 @@ void parseValue(std::string const& t, L3::VrfName& v);
 template <class T>
 T parsed(std::string const& t) { T v{}; parseValue(t, v); return v; }
 
+// What a refusal adds for a value written in double quotes that reads
+// without them (a number, an enumeration's name): " (drop the quotes)",
+// else "". read throws ParseError for text it refuses.
+template <class Read>
+std::string quotesHint(std::string const& t, Read const& read) {
+  if (t.size() < 3 || t.front() != '"' || t.back() != '"') return "";
+  try {
+    read(t.substr(1, t.size() - 2));
+  } catch (ParseError const&) {
+    return "";
+  }
+  return " (drop the quotes)";
+}
+
 }  // namespace Zel
