@@ -38,7 +38,7 @@ bool plainValue(std::string const& v) {
 
 std::string joinLine(StateLine const& l) {
   std::string out = l.path;
-  for (auto const& tv : l.values) out += " " + tv.first + "=" + tv.second;
+  for (auto const& tv : l.values) out += " " + tv.first + (tv.first == "..." ? "" : "=" + tv.second);
   return out;
 }
 
@@ -79,16 +79,50 @@ std::vector<EngineObject> engineObjects() {
   return out;
 }
 
+namespace {
+
+// For each value an expected line writes, the index of the object's value
+// it is compared with; false when the line cannot be the object. A line
+// ending with "..." names some of the object's tags, in any order; any
+// other names all of them, in order.
+bool pairUp(StateLine const& e, StateLine const& o, std::vector<size_t>& at) {
+  if (e.path != o.path) return false;
+  bool partial = !e.values.empty() && e.values.back().first == "..." && e.values.back().second.empty();
+  size_t n = e.values.size() - (partial ? 1 : 0);
+  if (!partial && n != o.values.size()) return false;
+  for (size_t i = 0; i < n; ++i) {
+    size_t j = i;
+    if (partial) {
+      j = 0;
+      while (j < o.values.size() && o.values[j].first != e.values[i].first) ++j;
+    }
+    if (j >= o.values.size() || o.values[j].first != e.values[i].first) return false;
+    at.push_back(j);
+  }
+  return true;
+}
+
+}  // namespace
+
 bool matches(std::string const& expected, EngineObject const& o) {
   StateLine e = splitStateLine(expected);
-  if (e.path != o.real.path || e.values.size() != o.real.values.size()) return false;
-  for (size_t i = 0; i < e.values.size(); ++i) {
-    if (e.values[i].first != o.real.values[i].first) return false;
+  std::vector<size_t> at;
+  if (!pairUp(e, o.real, at)) return false;
+  for (size_t i = 0; i < at.size(); ++i) {
     std::string const& want = e.values[i].second;
-    if (want == o.real.values[i].second) continue;
-    if (o.secret(i) && want == kMasked) continue;
+    if (want == o.real.values[at[i]].second) continue;
+    if (o.secret(at[i]) && want == kMasked) continue;
     return false;
   }
+  return true;
+}
+
+bool matchesShown(std::string const& shown, EngineObject const& o) {
+  StateLine e = splitStateLine(shown);
+  std::vector<size_t> at;
+  if (!pairUp(e, o.masked, at)) return false;
+  for (size_t i = 0; i < at.size(); ++i)
+    if (e.values[i].second != o.masked.values[at[i]].second) return false;
   return true;
 }
 

@@ -26,9 +26,13 @@ struct EngineObject {
 std::vector<EngineObject> engineObjects();
 
 // Whether an expected line is this object: the same path and the same
-// values in the same order, a secret value matching the real text or
-// "***" (a key present, text unchecked).
+// values in the same order (or, for a line ending with "...", the values
+// at the tags it writes), a secret value matching the real text or "***"
+// (a key present, text unchecked).
 bool matches(std::string const& expected, EngineObject const& o);
+// The same for an expected line as shown (shownExpected) and the object
+// as shown: where it holds and matches() does not, a key's text differs.
+bool matchesShown(std::string const& shown, EngineObject const& o);
 
 // An expected line as it may be printed: values at the object's secret
 // tags as "***", whatever their form; at a tag or path the engine lacks,

@@ -1,7 +1,7 @@
 #include "Expect.h"
 #include <algorithm>
-#include <cctype>
 #include "EngineView.h"
+#include "LineForms.h"
 #include "Path.h"
 #include "Values.h"
 #include "rib/Engine.h"
@@ -53,43 +53,13 @@ std::vector<std::string> journalSince() {
   return got;
 }
 
-std::vector<std::string> words(std::string const& line) {
-  StateLine l = splitStateLine("[] " + line);  // blanks outside quotes
-  std::vector<std::string> out;
-  for (auto const& tv : l.values) out.push_back(tv.second.empty() && tv.first.find('=') == std::string::npos ? tv.first : tv.first + "=" + tv.second);
-  return out;
-}
-
 // An expected journal line as it may be printed: the values the engine
 // holds secret for that operation read "***", as the journal prints them,
 // whatever text the expectation gives.
 std::string shownJournalLine(std::string const& want, std::vector<std::string> const& got) {
-  auto w = words(want);
-  if (w.size() < 2 || w[0] != "exec") return want;
-  std::string name = Zel::unquoted(w[1]);
-  bool inSet = false, changed = false;
-  std::string out = w[0] + " " + w[1];
-  for (size_t i = 2; i < w.size(); ++i) {
-    std::string x = w[i];
-    if (x == "set" || x == "list") inSet = x == "set";
-    size_t eq = x.find('=');
-    if (eq != std::string::npos && eq > 0 && std::isdigit(static_cast<unsigned char>(x[0]))) {
-      U32 tag = 0;
-      try {
-        tag = Zel::parsed<U32>(x.substr(0, x.find_first_of("+=")));
-      } catch (Zel::ParseError const&) {
-        tag = 0;
-      }
-      // Any text at a key's tag is key text, quoted or not.
-      if (tag && Rib::Engine::instance().isSecret(name, tag) && eq + 1 < x.size()) {
-        std::string masked = x.substr(0, eq + 1) + kMasked + (inSet ? std::string("/") + kMasked : "");
-        changed = changed || masked != x;
-        x = masked;
-      }
-    }
-    out += " " + x;
-  }
-  if (changed && std::find(got.begin(), got.end(), out) != got.end()) out += "   (the journal shows keys as \"***\")";
+  auto& engine = Rib::Engine::instance();
+  std::string out = journalLineMasked(want, [&](std::string const& op, U32 tag) { return engine.isSecret(op, tag); });
+  if (out != want && std::find(got.begin(), got.end(), out) != got.end()) out += "   (the journal shows keys as \"***\")";
   return out;
 }
 
@@ -136,7 +106,7 @@ void expectEngine(Context& ctx, Step const& s) {
     // A line that reads like an object but differs in a key's text.
     if (!ok)
       for (auto const& o : objects)
-        if (shown == o.shown && !matches(s.block[i], o)) shown += "   (a key's text differs)";
+        if (matchesShown(shown, o) && !matches(s.block[i], o)) shown += "   (a key's text differs)";
     want.push_back(shown);
   }
   if (same) return;
@@ -158,11 +128,23 @@ void expectEngineHas(Context& ctx, Step const& s) {
     for (auto const& o : objects) {
       if (o.real.path != path) continue;
       samePath = true;
-      text += "\n    + " + o.shown + (o.shown == shown ? "   (a key's text differs)" : "");
+      text += "\n    + " + o.shown + (matchesShown(shown, o) ? "   (a key's text differs)" : "");
     }
     if (!samePath) text += "\n      (no object at " + path + ")";
   }
   if (!text.empty()) ctx.failure(s.line, "expected engine objects missing (- expected, + the engine's object at that path):" + text);
+}
+
+void expectEngineLacks(Context& ctx, Step const& s) {
+  auto objects = engineObjects();
+  std::string text;
+  for (auto const& path : s.block) {
+    std::string found;
+    for (auto const& o : objects)
+      if (underPrefix(o, path)) found += "\n    + " + o.shown;
+    if (!found.empty()) text += "\n    " + path + ":" + found;
+  }
+  if (!text.empty()) ctx.failure(s.line, "expected no engine objects at or under these paths (+ the engine's objects there):" + text);
 }
 
 // The records up to a match can match no later expectation.
@@ -247,6 +229,12 @@ void expectValue(Context& ctx, Step const& s) {
   }
   if (!present) {
     ctx.failure(s.line, "expected " + pl.text + " " + (secret ? kMasked : want) + ", got " + gotShown);
+    return;
+  }
+  // "***" at a key: a key is there (its text not empty), whatever its text.
+  // Elsewhere "***" is a value like any other.
+  if (secret && want == kMasked) {
+    if (got == "\"\"") ctx.failure(s.line, "expected " + pl.text + " " + kMasked + " (a key), got \"\" (no key)");
     return;
   }
   std::string norm;

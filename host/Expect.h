@@ -9,6 +9,7 @@ void expectJournal(Context& ctx, Step const& s);
 void expectJournalHas(Context& ctx, Step const& s);
 void expectEngine(Context& ctx, Step const& s);
 void expectEngineHas(Context& ctx, Step const& s);
+void expectEngineLacks(Context& ctx, Step const& s);
 void expectTrace(Context& ctx, Step const& s);
 void expectLog(Context& ctx, Step const& s);
 void expectValue(Context& ctx, Step const& s);

@@ -34,6 +34,7 @@ void dispatch(Context& ctx, Step const& s) {
     case StepKind::ExpectJournalHas: expectJournalHas(ctx, s); break;
     case StepKind::ExpectEngine: expectEngine(ctx, s); break;
     case StepKind::ExpectEngineHas: expectEngineHas(ctx, s); break;
+    case StepKind::ExpectEngineLacks: expectEngineLacks(ctx, s); break;
     case StepKind::ExpectTrace: expectTrace(ctx, s); break;
     case StepKind::ExpectLog: expectLog(ctx, s); break;
     case StepKind::ExpectValue: expectValue(ctx, s); break;

@@ -1,6 +1,7 @@
 #include "Scenario.h"
 #include <algorithm>
 #include <cstring>
+#include "LineForms.h"
 #include "zel/Value.h"
 
 namespace Host {
@@ -135,7 +136,21 @@ Keyword const kKeywords[] = {
 std::string stepList() {
   std::string out;
   for (auto const& k : kKeywords) out += std::string(out.empty() ? "" : ", ") + k.word;
-  return out + ", expect (journal, journal has, engine, engine has, trace, log, exception, PATH VALUE)";
+  return out + ", expect (journal, journal has, engine, engine has, engine lacks, trace, log, exception, PATH VALUE)";
+}
+
+// A line of a block in its block's form (engine lines as the engine prints
+// their paths and tags); a line out of form is refused without its text.
+std::string blockLine(StepKind kind, std::string const& line, int lineNo) {
+  std::string out = line, fault;
+  switch (kind) {
+    case StepKind::ExpectEngine: fault = engineLineFault(line, EngineBlock::Whole, &out); break;
+    case StepKind::ExpectEngineHas: fault = engineLineFault(line, EngineBlock::Has, &out); break;
+    case StepKind::ExpectEngineLacks: fault = engineLineFault(line, EngineBlock::Lacks, &out); break;
+    default: fault = journalLineFault(line); break;
+  }
+  if (!fault.empty()) throw ScenarioError{lineNo, fault};
+  return out;
 }
 
 // The rest of the line after its first n words, trimmed; a text wholly in
@@ -218,8 +233,9 @@ std::vector<Step> parseScenario(std::string const& text) {
       else if (what == "journal") throw ScenarioError{lineNo, "expected \"expect journal\" or \"expect journal has\""};
       else if (what == "engine") {
         if (words.size() == 3 && words[2] == "has") s.kind = StepKind::ExpectEngineHas;
+        else if (words.size() == 3 && words[2] == "lacks") s.kind = StepKind::ExpectEngineLacks;
         else if (words.size() == 2) s.kind = StepKind::ExpectEngine;
-        else throw ScenarioError{lineNo, "expected \"expect engine\" or \"expect engine has\""};
+        else throw ScenarioError{lineNo, "expected \"expect engine\", \"expect engine has\" or \"expect engine lacks\""};
         block = true;
       } else if (what == "trace" || what == "exception") {
         s.kind = what == "trace" ? StepKind::ExpectTrace : StepKind::ExpectException;
@@ -242,9 +258,9 @@ std::vector<Step> parseScenario(std::string const& text) {
           std::string b = stepText(text, lines[i]);
           if (b.empty()) continue;
           if (b == "end") { ended = true; break; }
-          s.block.push_back(b);
+          s.block.push_back(blockLine(s.kind, b, int(i) + 1));
         }
-        if (!ended) throw ScenarioError{lineNo, "expect " + what + (s.kind == StepKind::ExpectJournalHas || s.kind == StepKind::ExpectEngineHas ? " has" : "") + " without end"};
+        if (!ended) throw ScenarioError{lineNo, "expect " + what + (words.size() == 3 ? " " + words[2] : "") + " without end"};
       }
     }
     if (!known) {

@@ -8,7 +8,7 @@ namespace Host {
 
 enum class StepKind {
   New, Set, Del, Mount, Call, Time, Engine, Show,
-  ExpectJournal, ExpectJournalHas, ExpectEngine, ExpectEngineHas, ExpectTrace, ExpectLog, ExpectException, ExpectValue,
+  ExpectJournal, ExpectJournalHas, ExpectEngine, ExpectEngineHas, ExpectEngineLacks, ExpectTrace, ExpectLog, ExpectException, ExpectValue,
 };
 
 struct Step {
@@ -16,7 +16,8 @@ struct Step {
   int line = 0;
   std::vector<std::string> words;   // the words after the step's keyword(s)
   std::string text;                 // expect trace / exception: the text wanted
-  std::vector<std::string> block;   // expect journal / engine: the lines up to end
+  std::vector<std::string> block;   // expect journal / engine: the lines up to end, each in its
+                                    // block's form (engine paths and tags as the engine prints them)
 };
 
 // A scenario that cannot be read: file:line: what is wrong.

@@ -3,6 +3,7 @@
 #include <map>
 #include <set>
 #include "EngineView.h"
+#include "LineForms.h"
 #include "Path.h"
 #include "Suggest.h"
 #include "Values.h"
@@ -529,6 +530,12 @@ void runShow(Context& ctx, Step const& s) {
     for (size_t i = 1; i < s.words.size(); ++i) prefix += (i > 1 ? " " : "") + s.words[i];
     if (!prefix.empty() && (prefix.front() != '[' || prefix.back() != ']'))
       throw ScenarioError{s.line, "expected \"show engine [PREFIX]\", PREFIX a path such as [0x800 0x814=\"et1\"]"};
+    if (!prefix.empty()) {
+      std::string canonical;
+      std::string fault = enginePathFault(prefix, &canonical);
+      if (!fault.empty()) throw ScenarioError{s.line, "show engine PREFIX: " + fault};
+      prefix = canonical;
+    }
     for (auto const& o : engineObjects())
       if (underPrefix(o, prefix)) ctx.print(o.shown);
     return;
