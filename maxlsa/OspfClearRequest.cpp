@@ -1,6 +1,7 @@
 // One clear request on its way to the engine: its value list, its handle,
 // and the engine of the instance's VRF it goes to.
 #include "config/OspfConfigSm.h"
+#include "instance/InstanceConfig.h"
 #include "maxlsa/OspfClearSm.h"
 #include "base/RootAccess.h"
 #include "base/Trace.h"
@@ -84,14 +85,16 @@ void OspfClearSm::handleRequest(Zel::String8 const& key) {
 void OspfClearSm::sendRequest(U16 handle, Routing::Ospf::ClearRequest const& request,
                               Zel::Ptr<Rib::VumValueTagArray> const& values) {
   Zel::Ptr<OspfConfigSm> configSm = rootOspfConfigSm();
-  OspfConfigSm::InstanceConfigPtr instance = configSm ? configSm->instanceConfig(request.instance) : nullptr;
-  if (!instance) {
+  Zel::Ptr<OspfConfigSm::ZelInstanceConfig> reactor =
+      configSm ? configSm->instanceConfigReactor(request.instance) : nullptr;
+  if (!reactor || !reactor->instanceConfig()) {
     KORVEL_TRACE(7, kSignature << " no reachable instance '" << request.instance << "', handle " << handle
                                << " not sent");
     requestIdDel(handle);
     return;
   }
-  L3::VrfName vrf = instance->vrfName();
+  // The engine the instance runs in, which an edit of vrfName leaves.
+  L3::VrfName vrf = reactor->vrf();
   bool refused;
   if (vrf.isDefault()) {
     refused = vum_dget(fwk_task, 1, handle, dgetIdClear, Rib::VumValueTagArrayAccessor::get(values),

@@ -42,7 +42,8 @@ void OspfMaxLsaSm::handleMaxLsa() {
     KORVEL_TRACE(7, kHandleMaxLsa << " Instance " << instance_ << " has no instance reactor, no query");
     return;
   }
-  L3::VrfName const vrf = config->vrfName();
+  // The engine the instance runs in, which an edit of vrfName leaves.
+  L3::VrfName const vrf = parent_->instanceVrf(config);
   if (vrf.isDefault()) {
     numLsaReport(*this, *entry, nospf_get_num_lsa(instance_));
     return;

@@ -106,9 +106,10 @@ void OspfMaxLsaSmCreator::mirrorConfigIs(Zel::Ptr<Routing::Ospf::InstanceConfig 
   if (!c) nullParameter("mirrorConfig");
   Zel::Ptr<ZelMirrorConfig> r = mirrorConfig_.at(c->instance());
   if (r && r->notifier() == c) return;
-  if (r && r->notifier() && r->notifier()->vrfName() != c->vrfName()) {
-    // The instance moved to another VRF: it leaves the old one entirely and
-    // arrives in the new one, as the configuration state machine moves it.
+  if (r && r->notifier() && r->vrf() != c->vrfName()) {
+    // The instance moved to another VRF than the one it lives in: it leaves
+    // that one entirely and arrives in the new one, as the configuration
+    // state machine moves it.
     mirrorConfigDel(c->instance());
     mirrorConfigIs(c);
     return;
@@ -123,6 +124,12 @@ void OspfMaxLsaSmCreator::mirrorConfigIs(Zel::Ptr<Routing::Ospf::InstanceConfig 
     r = mirrorConfig_.added(new ZelMirrorConfig(c, this), notificationActive_);
   }
   r->zelDoZombieReactors(zelMarkedForDeletion());
+}
+// A mirror still being made is not in its collection yet; it files the
+// instance under the name the entity carries at this very moment.
+L3::VrfName OspfMaxLsaSmCreator::instanceVrf(Zel::Ptr<Routing::Ospf::InstanceConfig const> const& c) const {
+  Zel::Ptr<ZelMirrorConfig> r = mirrorConfig_.at(c->instance());
+  return r && r->notifier() == c ? r->vrf() : c->vrfName();
 }
 Zel::Ptr<Routing::Ospf::InstanceConfig const> OspfMaxLsaSmCreator::mirrorConfigDel(U32 instance) {
   return mirrorConfig_.retire(instance);

@@ -48,6 +48,9 @@ class OspfMaxLsaSmCreator : public Zel::PtrInterface {
   void mirrorConfigIs(Zel::Ptr<Routing::Ospf::InstanceConfig const> const& config);
   Zel::Ptr<Routing::Ospf::InstanceConfig const> mirrorConfigDel(U32 instance);
   void mirrorConfigDelAll();
+  // The VRF an instance lives in for this tracker: the one its mirror filed
+  // it under, which an edit of the entity's vrfName does not change.
+  L3::VrfName instanceVrf(Zel::Ptr<Routing::Ospf::InstanceConfig const> const& config) const;
 
   // The configuration watched by the instance reactor of that id, or null.
   Zel::Ptr<Routing::Ospf::InstanceConfig const> instanceConfig(U32 instance) const;

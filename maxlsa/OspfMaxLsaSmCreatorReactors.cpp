@@ -124,19 +124,23 @@ void OspfMaxLsaSmCreator::ZelMirrorConfig::handleNew() {
   if (!c || !owner()) return;
   KORVEL_TRACE(8, "void Korvel::OspfMaxLsaSmCreator::ZelMirrorConfig::handleNew() for " << c->instance());
   OspfMaxLsaSmCreator* t = owner();
+  vrf_ = c->vrfName();
   t->vrfNameToInstanceIs(c);
-  if (c->vrfName().isDefault()) {
+  if (vrf_.isDefault()) {
     KORVEL_TRACE(7, "Instance " << c->instance() << " in default VRF ");
     t->vreEngineReadyIs(c);
     return;
   }
-  if (vrfEngineReachable(t, c->vrfName())) t->vreEngineReadyIs(c);
+  if (vrfEngineReachable(t, vrf_)) t->vreEngineReadyIs(c);
 }
 void OspfMaxLsaSmCreator::ZelMirrorConfig::handleDel() {
   Zel::Ptr<Routing::Ospf::InstanceConfig const> c = notifier();
   if (!c || !owner()) return;
   KORVEL_TRACE(8, "void Korvel::OspfMaxLsaSmCreator::ZelMirrorConfig::handleDel() for " << c->instance());
-  owner()->vrfNameToInstanceDel(c->vrfName());
+  // The entry it was filed under: one under an edited name would stay, for
+  // a relay generation to bring the removed instance back, and the edited
+  // name may hold another instance's entry.
+  owner()->vrfNameToInstanceDel(vrf_);
   owner()->vreEngineReadyDel(c->instance());
 }
 

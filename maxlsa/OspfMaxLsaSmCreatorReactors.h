@@ -53,8 +53,15 @@ class OspfMaxLsaSmCreator::ZelMirrorConfig
   void zelDoZombieReactors(bool mark) override;
   U32 instance() const { return notifier() ? notifier()->instance() : 0; }
   U32 fwkKey() const { return instance(); }
+  // The VRF the instance was filed under when the mirror was made. The
+  // entity's vrfName can be edited without a notification; the instance
+  // stays in this VRF until it is removed.
+  L3::VrfName const& vrf() const { return vrf_; }
   void handleNew();
   void handleDel();
+
+ private:
+  L3::VrfName vrf_;
 };
 
 class OspfMaxLsaSmCreator::ZelInstanceConfig

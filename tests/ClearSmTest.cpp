@@ -114,6 +114,19 @@ TEST_F(ClearSmTest, NonDefaultVrfGoesThroughTheRelay) {
   EXPECT_EQ(resp->clearResponse(Zel::String8("a")), (ClearResponse{true, 4}));
 }
 
+// An edit of vrfName in place has no notification: each request still goes
+// to the engine the instance runs in, also after the edit.
+TEST_F(ClearSmTest, AnEditedVrfNameLeavesRequestsWithTheVrfTheInstanceRunsIn) {
+  world.config->instanceConfig(1)->vrfNameIs(L3::VrfName("red"));
+  world.config->instanceConfig(2)->vrfNameIs(L3::VrfName("default"));
+  req->clearRequestIs(Zel::String8("a"), request(1, 1));
+  req->clearRequestIs(Zel::String8("b"), request(2, 1));
+  EXPECT_EQ(requests(),
+            (std::vector<std::string>{"dget 60 handle=1 {1=1 2=1}", "dget-relay red 60 handle=2 {1=2 2=1}"}));
+  EXPECT_TRUE(answer(1, {{1, "3"}}));
+  EXPECT_EQ(resp->clearResponse(Zel::String8("a")), (ClearResponse{true, 3}));
+}
+
 // Target 3, and a request whose entry is gone, withdraw the key's response;
 // they still take a handle, so the next request gets the one after.
 TEST_F(ClearSmTest, WithdrawalDeletesTheResponseAndSendsNothing) {

@@ -70,6 +70,22 @@ TEST_F(MaxLsaQueryTest, RelayQueryWaitsForTheLocalEnable) {
   EXPECT_EQ(queries(), Lines{"dget-relay red 49 handle=1 {1=2}"});
 }
 
+// An edit of vrfName in place has no notification: the count is asked of
+// the engine the instance runs in, directly or through its relay.
+TEST_F(MaxLsaQueryTest, AnEditedVrfNameLeavesQueriesWithTheVrfTheInstanceRunsIn) {
+  auto def1 = instance(1);
+  startRelayed();
+  def1->vrfNameIs(L3::VrfName("blue"));
+  red2->vrfNameIs(L3::VrfName("default"));
+  Rib::Engine::instance().numLsaIs(1, 150);
+  def1->maxLsaIs(150);
+  red2->maxLsaIs(200);
+  EXPECT_EQ(queries(), (Lines{"numlsa 1", "dget-relay red 49 handle=1 {1=2}"}));
+  // The direct count decides at once.
+  EXPECT_EQ(takeLogs(), Lines{"OSPF_MAXLSALIMIT 150 1 5 1 3"});
+  EXPECT_TRUE(entry(1)->maxLsaIgnoring());
+}
+
 // Every state machine of the tracker takes its handle from one counter,
 // which wraps after 65535.
 TEST_F(MaxLsaQueryTest, HandlesComeFromTheTrackersCounter) {

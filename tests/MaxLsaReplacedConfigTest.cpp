@@ -95,5 +95,37 @@ TEST_F(MaxLsaReplacedConfigTest, ANewEntityInAnotherVrfMovesTheInstance) {
   EXPECT_EQ(sm(2), moved);
 }
 
+// An edit of vrfName in place has no notification, so a replacement is
+// compared with the VRF the instance was filed under: naming that VRF it
+// keeps the instance there (state machine and status entry stay), naming
+// any other it moves the instance, as the configuration state machine
+// moves it.
+TEST_F(MaxLsaReplacedConfigTest, AReplacementIsComparedWithTheVrfTheInstanceLivesIn) {
+  struct Case {
+    char const* replacementVrf;
+    bool moves;
+  } const cases[] = {{"default", false}, {"red", true}};
+  vrf("red");
+  start();
+  for (auto const& c : cases) {
+    SCOPED_TRACE(c.replacementVrf);
+    auto old = instance(1);
+    auto machine = sm(1);
+    auto status = entry(1);
+    ASSERT_TRUE(machine && status);
+    old->vrfNameIs(L3::VrfName("red"));
+    auto now = replacement(1, c.replacementVrf, 100);
+    ASSERT_TRUE(sm(1));
+    EXPECT_EQ(sm(1)->instanceConfig(), now);
+    EXPECT_EQ(sm(1) != machine, c.moves);
+    EXPECT_EQ(entry(1) != status, c.moves);
+    EXPECT_EQ(tracker().vrfNameToInstance(L3::VrfName(c.replacementVrf)), now);
+    EXPECT_EQ(tracker().vrfNameToInstance(L3::VrfName(c.moves ? "default" : "red")), nullptr);
+    EXPECT_EQ(reactor(1)->vrf(), L3::VrfName(c.replacementVrf));
+    world.config->instanceConfigDel(1);
+    EXPECT_EQ(tracker().vrfNameToInstance(L3::VrfName(c.replacementVrf)), nullptr);
+  }
+}
+
 }  // namespace
 }  // namespace korveltest

@@ -169,6 +169,30 @@ TEST_F(RootTrackerTest, LaterInstanceOfAVrfHoldsItsMapEntryUntilEitherGoes) {
   EXPECT_TRUE(ready(4));
 }
 
+// An edit of vrfName in place has no notification: removing the instance
+// takes out the map entry it was filed under, not the entry of the edited
+// name, which another instance may hold.
+TEST_F(RootTrackerTest, AnInstanceEditedInPlaceLeavesTheMapEntryItWasFiledUnder) {
+  World::instance(*world.config, 3, "blue");
+  World::instance(*world.config, 4, "green");
+  relay("blue", true);
+  relay("green", true);
+  world.mountAll(*root);
+  ASSERT_TRUE(ready(3));
+  world.config->instanceConfig(3)->vrfNameIs(L3::VrfName("green"));
+  world.config->instanceConfigDel(3);
+  EXPECT_FALSE(tracker().vrfNameToInstance(L3::VrfName("blue")));
+  EXPECT_EQ(tracker().vrfNameToInstance(L3::VrfName("green")), world.config->instanceConfig(4));
+  // blue's generations bring nothing back; green's still rebuild instance 4.
+  traces.clear();
+  world.allVrfVumStatusLocal->vrf(L3::VrfName("blue"))->genCountIs(1);
+  world.allVrfVumStatusLocal->vrf(L3::VrfName("green"))->genCountIs(1);
+  EXPECT_EQ(decisions(), (std::vector<std::string>{std::string(kEnable) + " deactivating instance 4",
+                                                   std::string(kEnable) + " reactivating instance 4"}));
+  EXPECT_FALSE(world.status->instanceStatus(3));
+  EXPECT_TRUE(ready(4));
+}
+
 TEST_F(RootTrackerTest, StatusEntriesReachTheStateMachineOfTheirInstanceOnly) {
   World::instance(*world.config, 1);
   world.mountAll(*root);
