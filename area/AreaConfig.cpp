@@ -69,15 +69,14 @@ void Area::zelDoZombieReactors(bool mark) {
 // Kept, and shared with the operations sent on it: a path below the area
 // is a copy.
 Rib::VumTagArray::Ptr Area::vumPath() const {
-  L3::VrfName const& vrf = zelInstanceConfig_->vrf();
-  zelInstanceConfig_->vumPathTrace(vrf);
+  zelInstanceConfig_->vumPathTrace();
   return path_.path(
       [&] {
-        auto p = zelInstanceConfig_->vumPathBuilt(vrf);
+        auto p = zelInstanceConfig_->vumPathBuilt();
         p->doPushIpAddr(pathTagArea, area());
         return p;
       },
-      vrf.stringValue(), zelInstanceConfig_->instance(), area());
+      zelInstanceConfig_->vrf().stringValue(), zelInstanceConfig_->instance(), area());
 }
 
 void Area::handleNew() {

@@ -1,5 +1,4 @@
 #include "LineForms.h"
-#include <cstdint>
 #include <cstring>
 #include <string_view>
 #include <vector>
@@ -38,17 +37,18 @@ bool valueForm(Sv s) { return wholeQuoted(s) || bareWord(s); }
 
 bool digits(Sv s) { return !s.empty() && s.find_first_not_of("0123456789") == Sv::npos; }
 
-// A decimal number of 32 bits.
-bool decimal32(Sv s, U32& out) {
-  if (!digits(s)) return false;
-  uint64_t v = 0;
-  for (char c : s) {
-    v = v * 10 + uint64_t(c - '0');
-    if (v > UINT32_MAX) return false;
+// Text that reads as a number of 32 bits (decimal, or hex after 0x).
+bool number32(Sv s, U32& out) {
+  try {
+    out = Zel::parsed<U32>(std::string(s));
+  } catch (Zel::ParseError const&) {
+    return false;
   }
-  out = U32(v);
   return true;
 }
+
+// A decimal number of 32 bits.
+bool decimal32(Sv s, U32& out) { return digits(s) && number32(s, out); }
 
 struct Words {
   std::vector<Sv> words;
@@ -104,16 +104,10 @@ char const* const kElementForm =
 
 // One element of a path, as the engine holds it.
 bool pathElement(Sv s, Rib::VumPathElem& e) {
-  if (s.size() < 3 || s[0] != '0' || (s[1] != 'x' && s[1] != 'X')) return false;
   size_t eq = s.find('=');
-  Sv hex = s.substr(2, eq == Sv::npos ? Sv::npos : eq - 2);
-  if (hex.empty() || hex.find_first_not_of("0123456789abcdefABCDEF") != Sv::npos) return false;
-  uint64_t tag = 0;
-  for (char c : hex) {
-    tag = tag * 16 + uint64_t(c <= '9' ? c - '0' : (c | 0x20) - 'a' + 10);
-    if (tag > UINT32_MAX) return false;
-  }
-  e.tag = U32(tag);
+  Sv tag = s.substr(0, eq);
+  if (tag.size() < 3 || tag[0] != '0' || (tag[1] != 'x' && tag[1] != 'X')) return false;
+  if (tag.find_first_not_of("0123456789abcdefABCDEF", 2) != Sv::npos || !number32(tag, e.tag)) return false;
   if (eq == Sv::npos) {
     e.kind = Rib::VumPathElem::Bare;
     return true;
@@ -206,7 +200,7 @@ bool plainList(Sv w) {
   return true;
 }
 
-bool operationName(Sv w) { return wholeQuoted(w) || bareWord(w); }
+bool operationName(Sv w) { return valueForm(w); }
 
 // An exec line's values: the word each is, its tag, and whether it is a
 // set value (VALUE/DEFAULT).

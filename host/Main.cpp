@@ -31,11 +31,9 @@ int leakCheck(std::string const& file, int rc) {
   std::fflush(stderr);
   return rc;
 }
-#endif
 
-#ifdef KORVEL_LEAK_CHECK
-// A run the sanitizers stop ends with this status, so that it is told from
-// a failed expectation (1) and refused like a leak.
+// A run the sanitizers stop ends with this status (their exitcode below),
+// so that it is told from a failed expectation (1) and refused like a leak.
 constexpr int kSanitizerStop = 3;
 #endif
 
@@ -82,8 +80,8 @@ int runInChild(std::string const& file, Host::Options const& opts, std::string c
 }  // namespace
 
 #ifdef KORVEL_LEAK_CHECK
-// The sanitizers' own exit status, unless ASAN_OPTIONS or UBSAN_OPTIONS set
-// another.
+// The sanitizers' exit status, kSanitizerStop, unless ASAN_OPTIONS or
+// UBSAN_OPTIONS set another.
 extern "C" char const* __asan_default_options() { return "exitcode=3"; }
 extern "C" char const* __ubsan_default_options() { return "exitcode=3"; }
 #endif

@@ -58,19 +58,19 @@ Instance::~ZelInstanceConfig() {
 U32 Instance::instance() const { return instanceConfig() ? instanceConfig()->instance() : 0; }
 
 Rib::VumTagArray::Ptr Instance::vumPath() const {
-  vumPathTrace(vrf_);
-  return vumPathBuilt(vrf_);
+  vumPathTrace();
+  return vumPathBuilt();
 }
 
 // The records carry the names of the functions that build the path, also
 // when a kept path stands in for the build.
-void Instance::vumPathTrace(L3::VrfName const& vrf) const {
-  KORVEL_TRACE_AS("vumPath", 8, "Rib::VumTagArray::Ptr Korvel::OspfConfigSm::ZelInstanceConfig::vumPath() const " << vrf);
-  vumVrePathTrace(vrf);
+void Instance::vumPathTrace() const {
+  KORVEL_TRACE_AS("vumPath", 8, "Rib::VumTagArray::Ptr Korvel::OspfConfigSm::ZelInstanceConfig::vumPath() const " << vrf_);
+  vumVrePathTrace(vrf_);
 }
 
-Rib::VumTagArray::Ptr Instance::vumPathBuilt(L3::VrfName const& vrf) const {
-  auto p = vumVrePathBuilt(vrf);
+Rib::VumTagArray::Ptr Instance::vumPathBuilt() const {
+  auto p = vumVrePathBuilt(vrf_);
   p->doPushPath(pathTagOspf);
   p->doPushU32(pathTagInstance, instance());
   return p;

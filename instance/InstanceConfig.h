@@ -58,8 +58,8 @@ class OspfConfigSm::ZelInstanceConfig : public Routing::Ospf::InstanceConfig::No
   Rib::VumTagArray::Ptr vumPath() const;
   // The instance path's traces, and the path without them, for a kept path
   // that starts with it.
-  void vumPathTrace(L3::VrfName const& vrf) const;
-  Rib::VumTagArray::Ptr vumPathBuilt(L3::VrfName const& vrf) const;
+  void vumPathTrace() const;
+  Rib::VumTagArray::Ptr vumPathBuilt() const;
   Rib::VumTagArray::Ptr vumOspfAggrPath() const;
 
   // Lifecycle.
