@@ -41,16 +41,16 @@ bool mayHold(Zel::TypeInfo const* from, Zel::TypeInfo const* to) {
   auto it = known.find({from, to});
   if (it != known.end()) return it->second;
   bool may = false;
-  std::vector<Zel::TypeInfo const*> todo{from};
+  std::vector<Zel::TypeInfo const*> toVisit{from};
   std::set<Zel::TypeInfo const*> seen{from};
-  while (!todo.empty() && !may) {
-    Zel::TypeInfo const* t = todo.back();
-    todo.pop_back();
+  while (!toVisit.empty() && !may) {
+    Zel::TypeInfo const* t = toVisit.back();
+    toVisit.pop_back();
     for (auto const& a : t->attrs) {
       if (a.kind != Zel::AttrKind::Ref && a.kind != Zel::AttrKind::Coll) continue;
       Zel::TypeInfo const* held = a.anyType ? nullptr : Zel::typeLookup(a.valueType);
       if (!held || held == to) { may = true; break; }
-      if (seen.insert(held).second) todo.push_back(held);
+      if (seen.insert(held).second) toVisit.push_back(held);
     }
   }
   known[{from, to}] = may;
@@ -71,17 +71,17 @@ bool holds(Zel::PtrInterface const* from, Zel::PtrInterface const* target) {
   Zel::TypeInfo const* to = target->fwkType();
   Zel::TypeInfo const* t = from ? from->fwkType() : nullptr;
   if (!t || !to || !mayHold(t, to)) return false;
-  std::vector<Zel::PtrInterface const*> todo{from};
+  std::vector<Zel::PtrInterface const*> toVisit{from};
   std::set<Zel::PtrInterface const*> seen{from};
   auto reached = [&](Zel::Ptr<Zel::PtrInterface> const& e) {
     if (!e) return false;
     if (e.ptr() == target) return true;
-    if (seen.insert(e.ptr()).second) todo.push_back(e.ptr());
+    if (seen.insert(e.ptr()).second) toVisit.push_back(e.ptr());
     return false;
   };
-  while (!todo.empty()) {
-    Zel::PtrInterface const* e = todo.back();
-    todo.pop_back();
+  while (!toVisit.empty()) {
+    Zel::PtrInterface const* e = toVisit.back();
+    toVisit.pop_back();
     Zel::TypeInfo const* et = e->fwkType();
     if (!et) continue;
     for (auto const& a : et->attrs) {
