@@ -3,6 +3,7 @@
 #include "EngineView.h"
 #include "LineForms.h"
 #include "Path.h"
+#include "StartupHint.h"
 #include "Values.h"
 #include "rib/Engine.h"
 
@@ -208,6 +209,7 @@ void expectValue(Context& ctx, Step const& s) {
   bool present = false;
   std::string got = valueAt(ctx, pl, s.line, present);
   std::string gotShown = pl.missing ? "absent (no entity at " + pl.missingAt + ")" : (secret && present ? kMasked : got);
+  gotShown += startupHint(ctx, pl);
   if (want == "absent") {
     if (present) ctx.failure(s.line, "expected " + pl.text + " absent, got " + gotShown);
     return;
