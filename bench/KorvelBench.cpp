@@ -2,7 +2,8 @@
 // instance in the default VRF with four areas and N interfaces, each with a
 // kernel device, an address in the default VRF, area membership, cost, hello
 // and dead interval and one network statement, added after the inputs are
-// mounted (as the host does it, deferred deliveries run after every step).
+// mounted (as the host does it, deferred deliveries run after every step);
+// and clear requests with N of them waiting for an answer.
 // The engine keeps no journal and nobody listens, and no trace level is on,
 // as in a quiet host run without expectations (--host-like: as the host ran
 // before, see below). With --callgrind CASE N one case runs once and
@@ -127,6 +128,20 @@ class World {
   void helloIs(U32 k, U32 v) { intfConfig(k)->helloIntervalIs(v); settle(); }
   void maxLsaIs(U32 v) { instance_->maxLsaIs(v); settle(); }
 
+  // N clear requests to instance 1 under keys k0 to kN-1; the recording
+  // engine never answers, so all of them keep waiting.
+  void clearRequestsWaiting(U32 n) {
+    for (U32 k = 0; k < n; ++k) clearIs(k, 0);
+  }
+  // The request under key k with another target, so that it goes out again
+  // and settles the one before it.
+  void clearAgain(U32 k) { clearIs(k, clearRequest_->clearRequest(clearKey(k)).target == 0 ? 1 : 0); }
+  void clearIs(U32 k, U32 target) {
+    clearRequest_->clearRequestIs(clearKey(k), Routing::Ospf::ClearRequest{1, target, Zel::String8(), Brelt::IpAddr()});
+    settle();
+  }
+  static Zel::String8 clearKey(U32 k) { return Zel::String8("k" + std::to_string(k)); }
+
   // The area of interface 1 with its interfaces and their network statements.
   void delArea(U32 a) {
     for (U32 k = 1; k <= n_; ++k) {
@@ -222,12 +237,25 @@ void BM_DeleteArea(benchmark::State& state) {
   }
 }
 
+// One clear request with N others waiting for an answer: each waiting key
+// in turn asks again.
+void BM_ClearRequest(benchmark::State& state) {
+  World w(0);
+  w.clearRequestsWaiting(size(state));
+  U32 k = 0;
+  for (auto _ : state) {
+    w.clearAgain(k);
+    k = (k + 1) % size(state);
+  }
+}
+
 #define SIZES RangeMultiplier(10)->Range(10, 10000)->Unit(benchmark::kMicrosecond)
 BENCHMARK(BM_Build)->SIZES;
 BENCHMARK(BM_IntfSetting)->SIZES;
 BENCHMARK(BM_InstanceSetting)->SIZES;
 BENCHMARK(BM_DeleteAndAddIntf)->SIZES;
 BENCHMARK(BM_DeleteArea)->SIZES;
+BENCHMARK(BM_ClearRequest)->Arg(10)->Arg(1000)->Arg(30000)->Unit(benchmark::kMicrosecond);
 
 // One case once, with callgrind counting only the case's own work:
 // korvel-bench --callgrind CASE N [--host-like], run under
@@ -244,6 +272,16 @@ struct Counted {
 };
 
 int runCounted(std::string const& c, U32 n) {
+  if (c == "clear") {
+    World w(0);
+    w.clearRequestsWaiting(n);
+    // One request first: what only the first one pays (the dynamic linker
+    // binding functions no earlier request called) is not counted.
+    w.clearAgain(n - 1);
+    Counted counted;
+    w.clearAgain(0);
+    return 0;
+  }
   World w(n);
   if (c == "build") {
     Counted counted;

@@ -53,11 +53,10 @@ void OspfClearSm::zelDoZombieReactors(bool mark) {
 }
 
 std::optional<U16> OspfClearSm::dgetRequestIdNextFree() {
-  for (U32 tried = 0; tried <= 0xffff; ++tried) {
-    U16 handle = dgetRequestIdInc(1);
-    if (!requestIdHas(handle)) return handle;
-  }
-  return std::nullopt;
+  if (requestId_.size() > 0xffff) return std::nullopt;
+  std::optional<U16> handle = waiting_.nextFreeAfter(dgetRequestId_);
+  if (handle) dgetRequestIdIs(*handle);
+  return handle;
 }
 
 Zel::String8 OspfClearSm::requestId(U16 handle) const {
@@ -65,19 +64,32 @@ Zel::String8 OspfClearSm::requestId(U16 handle) const {
   return e ? e->key() : Zel::String8();
 }
 void OspfClearSm::requestIdIs(U16 handle, Zel::String8 const& key) {
-  if (Zel::Ptr<ZelRequestId> e = requestId_.at(handle)) e->keyIs(key);
-  else requestId_.insert(handle, new ZelRequestId(handle, key));
+  if (Zel::Ptr<ZelRequestId> e = requestId_.at(handle)) {
+    requestIdByKey_.erase({e->key(), handle});
+    e->keyIs(key);
+  } else {
+    requestId_.insert(handle, new ZelRequestId(handle, key));
+    waiting_.is(handle);
+  }
+  requestIdByKey_.insert({key, handle});
 }
 Zel::String8 OspfClearSm::requestIdDel(U16 handle) {
   Zel::Ptr<ZelRequestId> e = requestId_.erase(handle);
-  return e ? e->key() : Zel::String8();
+  if (!e) return Zel::String8();
+  requestIdByKey_.erase({e->key(), handle});
+  waiting_.del(handle);
+  return e->key();
 }
 void OspfClearSm::requestIdDelAll() {
   for (auto i = requestId_.iterator(); i; ++i) requestIdDel(i.key());
 }
 void OspfClearSm::requestIdDelKey(Zel::String8 const& key) {
-  for (auto i = requestId_.iterator(); i; ++i)
-    if (i.value()->key() == key) requestIdDel(i.key());
+  // The key's requests lie together in the index, in handle order.
+  auto i = requestIdByKey_.lower_bound({key, 0});
+  while (i != requestIdByKey_.end() && i->first == key) {
+    ++requestIdKeyReads_;
+    requestIdDel((i++)->second);
+  }
 }
 
 void OspfClearSm::handleRequest() {

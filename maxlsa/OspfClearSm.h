@@ -2,6 +2,9 @@
 // engine's answers as clear responses under the request's key.
 #pragma once
 #include <optional>
+#include <set>
+#include <utility>
+#include "maxlsa/OspfClearHandles.h"
 #include "rib/Vum.h"
 #include "types/Entities.h"
 #include "zel/Zel.h"
@@ -36,7 +39,8 @@ class OspfClearSm : public Zel::PtrInterface {
   // The next handle no request of this bridge still waits on, given out;
   // none when every one of the 65,536 is waited on. Once the count wraps, a
   // handle whose answer is still to come is passed over, so that the answer
-  // reaches only the request it was given to.
+  // reaches only the request it was given to. Its cost does not grow with
+  // the number waiting.
   std::optional<U16> dgetRequestIdNextFree();
   Zel::String8 requestId(U16 handle) const;
   bool requestIdHas(U16 handle) const { return requestId_.contains(handle); }
@@ -47,6 +51,9 @@ class OspfClearSm : public Zel::PtrInterface {
   // Settles every request sent under `key`: an answer to one of them is
   // dropped like one to a handle never given out.
   void requestIdDelKey(Zel::String8 const& key);
+  // The requests read while looking for those of a key, since the bridge
+  // was built: only the key's own are read (a test counts them).
+  size_t requestIdKeyReads() const { return requestIdKeyReads_; }
 
   void handleRequest();
   void handleRequest(Zel::String8 const& key);
@@ -95,7 +102,14 @@ class OspfClearSm : public Zel::PtrInterface {
   Zel::Ptr<ZelRequestNode> requestNode_;
   Zel::Ptr<Routing::Ospf::ClearResponseNode> responseNode_;
   Zel::HashMap<U16, Zel::Ptr<ZelRequestId>> requestId_;
+  // The same requests the other way round, by key and then handle, and
+  // the handles they hold: kept with requestId_ by requestIdIs and
+  // requestIdDel, so that a request finds its key's earlier one and the
+  // next free handle without walking every request still waiting.
+  std::set<std::pair<Zel::String8, U16>> requestIdByKey_;
+  OspfClearHandles waiting_;
   static U16 dgetRequestId_;
+  size_t requestIdKeyReads_ = 0;
   bool notificationActive_ = false;
 };
 

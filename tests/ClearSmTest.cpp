@@ -1,6 +1,8 @@
 // The clear bridge end to end: clear requests written by a client become
 // data-get requests to the engine of the instance's VRF, and the engine's
 // answers come back as clear responses under the request's key.
+#include <functional>
+#include <optional>
 #include "RootWorld.h"
 #include "maxlsa/OspfClearSm.h"
 #include "maxlsa/OspfMaxLsaSmCreator.h"
@@ -273,6 +275,76 @@ TEST_F(ClearSmTest, WithEveryHandleWaitingARequestIsNotSent) {
   req->clearRequestIs(Zel::String8("b"), request(1, 0));
   EXPECT_EQ(requests(), std::vector<std::string>{"dget 60 handle=7 {1=1 3=1}"});
   EXPECT_EQ(bridge().requestId(7), Zel::String8("b"));
+}
+
+// A key's earlier request is found through the key, not by reading every
+// request still waiting: with a thousand waiting, settling a key's earlier
+// request reads that one alone, and a key with none reads nothing.
+TEST_F(ClearSmTest, AKeysEarlierRequestIsFoundWithoutReadingTheOthers) {
+  auto key = [](U32 k) { return Zel::String8("k" + std::to_string(k)); };
+  for (U32 k = 1; k <= 1000; ++k) req->clearRequestIs(key(k), request(1, 0));
+  ASSERT_EQ(bridge().requestIdCount(), 1000u);
+  struct Case {
+    char const* name;
+    std::function<void()> change;
+    size_t reads;
+    std::optional<U16> settled;  // the earlier request's handle, given out as k's number
+  };
+  std::vector<Case> const cases{
+      {"asked again", [&] { req->clearRequestIs(key(500), request(1, 1)); }, 1, 500},
+      {"withdrawn", [&] { req->clearRequestIs(key(600), request(1, 3)); }, 1, 600},
+      {"removed", [&] { req->clearRequestDel(key(700)); }, 1, 700},
+      {"a new key", [&] { req->clearRequestIs(Zel::String8("new"), request(1, 0)); }, 0, std::nullopt},
+  };
+  for (auto const& c : cases) {
+    SCOPED_TRACE(c.name);
+    size_t before = bridge().requestIdKeyReads();
+    c.change();
+    EXPECT_EQ(bridge().requestIdKeyReads() - before, c.reads);
+    if (c.settled) {
+      EXPECT_FALSE(bridge().requestIdHas(*c.settled));
+    }
+  }
+  // Withdrawals take a handle too (1002, 1003).
+  EXPECT_EQ(requests().size(), 1002u);
+  EXPECT_EQ(bridge().requestId(1001), key(500));
+  EXPECT_EQ(bridge().requestId(1004), Zel::String8("new"));
+  EXPECT_EQ(bridge().requestIdCount(), 999u);
+}
+
+// The next free handle is the first one after the last given out, going
+// round after 65535 to 0, that no request waits on; also when the waiting
+// ones fill whole stretches of the handle space or all of it but one.
+TEST_F(ClearSmTest, TheNextFreeHandleIsTheFirstNotWaitingAfterTheLastGivenOut) {
+  struct Case {
+    char const* name;
+    std::vector<std::pair<U32, U32>> waiting;  // first and last handle of each run
+    U16 last;
+    std::optional<U16> next;
+  };
+  std::vector<Case> const cases{
+      {"none waiting", {}, 7, 8},
+      {"a run over many words", {{100, 5000}}, 99, 5001},
+      {"a run over the wrap", {{65472, 65535}, {0, 10}}, 65471, 11},
+      {"free ones only before the last", {{64, 65535}}, 100, 0},
+      {"one free far behind", {{0, 4241}, {4243, 65535}}, 4243, 4242},
+      {"only the last one given out is free", {{0, 4241}, {4243, 65535}}, 4242, 4242},
+      {"every one", {{0, 65535}}, 300, std::nullopt},
+  };
+  for (auto const& c : cases) {
+    SCOPED_TRACE(c.name);
+    for (auto const& run : c.waiting)
+      for (U32 h = run.first; h <= run.second; ++h) bridge().requestIdIs(U16(h), Zel::String8("w"));
+    bridge().dgetRequestIdIs(c.last);
+    EXPECT_EQ(bridge().dgetRequestIdNextFree(), c.next);
+    EXPECT_EQ(bridge().dgetRequestId(), c.next ? *c.next : c.last);
+    bridge().requestIdDelAll();
+  }
+  // Freed again, a handle is found again.
+  bridge().requestIdIs(5, Zel::String8("w"));
+  bridge().requestIdDel(5);
+  bridge().dgetRequestIdIs(4);
+  EXPECT_EQ(bridge().dgetRequestIdNextFree(), std::optional<U16>(5));
 }
 
 // An instance the configuration state machine does not reach (unknown, or
