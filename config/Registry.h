@@ -1,6 +1,7 @@
 // The instance registry's reactors: the one on the OSPF configuration and
 // one mirror per configured instance.
 #pragma once
+#include "base/FiledVrf.h"
 #include "config/SmReactor.h"
 
 namespace Korvel {
@@ -23,16 +24,16 @@ class OspfConfigSm::ZelMirrorConfig : public SmReactor<Routing::Ospf::InstanceCo
   ZelMirrorConfig(InstanceConfigPtr const& e, OspfConfigSm* owner);
   U32 instance() const { return notifier() ? notifier()->instance() : 0; }
   U32 fwkKey() const { return instance(); }
-  // The VRF the instance was filed under when the mirror was made. The
-  // entity's own name can be edited without a notification; the instance
-  // stays in this VRF until it is removed.
-  L3::VrfName const& vrf() const { return vrf_; }
+  // The VRF the mirror filed the instance under; a replacement entity in the
+  // same VRF takes its own filing there.
+  L3::VrfName const& vrf() const { return filedVrfOf(filed_); }
+  void filedIs(Zel::Ptr<FiledVrf> const& f) { filed_ = f; }
   void zelDoZombieReactors(bool mark) override;
   void handleNew();
   void handleDel();
 
  private:
-  L3::VrfName vrf_;
+  Zel::Ptr<FiledVrf> filed_;
 };
 
 }  // namespace Korvel

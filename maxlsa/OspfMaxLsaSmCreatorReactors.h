@@ -53,15 +53,15 @@ class OspfMaxLsaSmCreator::ZelMirrorConfig
   void zelDoZombieReactors(bool mark) override;
   U32 instance() const { return notifier() ? notifier()->instance() : 0; }
   U32 fwkKey() const { return instance(); }
-  // The VRF the instance was filed under when the mirror was made. The
-  // entity's vrfName can be edited without a notification; the instance
-  // stays in this VRF until it is removed.
-  L3::VrfName const& vrf() const { return vrf_; }
+  // The VRF the mirror filed the instance under: the configuration state
+  // machine's filing, or its own while that has none.
+  L3::VrfName const& vrf() const { return filedVrfOf(filed_); }
+  void filedIs(Zel::Ptr<FiledVrf> const& f) { filed_ = f; }
   void handleNew();
   void handleDel();
 
  private:
-  L3::VrfName vrf_;
+  Zel::Ptr<FiledVrf> filed_;
 };
 
 class OspfMaxLsaSmCreator::ZelInstanceConfig
@@ -71,12 +71,16 @@ class OspfMaxLsaSmCreator::ZelInstanceConfig
   ~ZelInstanceConfig() override { zelDoZombieReactors(true); }
   void zelDoZombieReactors(bool mark) override;
   U32 fwkKey() const { return notifier() ? notifier()->instance() : 0; }
+  // The VRF whose engine the instance's LSA count is asked of.
+  L3::VrfName const& vrf() const { return filedVrfOf(filed_); }
+  void filedIs(Zel::Ptr<FiledVrf> const& f) { filed_ = f; }
   void handleConfig();
   void handleDel();
 
  private:
   // The id survives the unbinding, so the deletion can still name it.
   U32 instance_;
+  Zel::Ptr<FiledVrf> filed_;
 };
 
 class OspfMaxLsaSmCreator::ZelVreEngineReady : public Zel::PtrInterface {
