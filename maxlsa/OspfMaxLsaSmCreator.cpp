@@ -29,13 +29,13 @@ Zel::Ptr<OspfMaxLsaSmCreator> OspfMaxLsaSmCreator::OspfMaxLsaSmCreatorIs(
 OspfMaxLsaSmCreator::OspfMaxLsaSmCreator(Zel::Ptr<Routing::Ospf::Status> const& status,
                                          Zel::Ptr<Routing::Ospf::Config const> const& config,
                                          Zel::Ptr<Ip::AllVrfVumRelayStatusLocal const> const& allVrfVumStatusLocal) {
-  FiledVrf::followerIs(this);
   if (status) status_ = new ZelStatus(status, this);
   if (config) config_ = new ZelConfig(config, this);
   if (allVrfVumStatusLocal) allVrfVumStatusLocal_ = new ZelAllVrfVumStatusLocal(allVrfVumStatusLocal, this);
   handleStatus();
   resyncVrfVumStatusLocal();
   resyncMirrorConfig();
+  FiledVrf::followerIs(this);
 }
 
 // Retiring first lets every reactor's deletion run (status entries and state
