@@ -45,10 +45,18 @@ class FiledVrf : public Zel::PtrInterface {
   L3::VrfName vrf_;
 };
 
-// The VRF a holder of a filing runs its instance in: empty without one.
-inline L3::VrfName const& filedVrfOf(Zel::Ptr<FiledVrf> const& filed) {
-  static L3::VrfName const none;
-  return filed ? filed->vrf() : none;
-}
+// What a reactor that runs an instance keeps: the filing it runs it under,
+// and the VRF that names (empty without one).
+class FiledVrfHolder {
+ public:
+  L3::VrfName const& vrf() const {
+    static L3::VrfName const none;
+    return filed_ ? filed_->vrf() : none;
+  }
+  void filedIs(Zel::Ptr<FiledVrf> const& f) { filed_ = f; }
+
+ private:
+  Zel::Ptr<FiledVrf> filed_;
+};
 
 }  // namespace Korvel

@@ -54,7 +54,7 @@ void OspfConfigSm::ZelMirrorConfig::handleNew() {
   auto e = notifier();
   // A state machine built again after an edit of vrfName files the instance
   // under the edited name; the max-LSA tracker follows.
-  filed_ = FiledVrf::fileIs(e);
+  filedIs(FiledVrf::fileIs(e));
   L3::VrfName const filedVrf = vrf();
   sm->vrfNameToInstanceIs(e);
   if (filedVrf.isDefault()) {

@@ -19,21 +19,17 @@ class OspfConfigSm::ZelConfig : public SmReactor<Routing::Ospf::Config::Notifiee
 // Acts only when it is made (the instance is registered) and when it is
 // retired (the instance leaves the registry); nothing inside the instance
 // configuration concerns it.
-class OspfConfigSm::ZelMirrorConfig : public SmReactor<Routing::Ospf::InstanceConfig::NotifieeConst> {
+// Its vrf() is the VRF it filed the instance under; a replacement entity in
+// the same VRF takes its own filing there.
+class OspfConfigSm::ZelMirrorConfig : public SmReactor<Routing::Ospf::InstanceConfig::NotifieeConst>,
+                                      public FiledVrfHolder {
  public:
   ZelMirrorConfig(InstanceConfigPtr const& e, OspfConfigSm* owner);
   U32 instance() const { return notifier() ? notifier()->instance() : 0; }
   U32 fwkKey() const { return instance(); }
-  // The VRF the mirror filed the instance under; a replacement entity in the
-  // same VRF takes its own filing there.
-  L3::VrfName const& vrf() const { return filedVrfOf(filed_); }
-  void filedIs(Zel::Ptr<FiledVrf> const& f) { filed_ = f; }
   void zelDoZombieReactors(bool mark) override;
   void handleNew();
   void handleDel();
-
- private:
-  Zel::Ptr<FiledVrf> filed_;
 };
 
 }  // namespace Korvel

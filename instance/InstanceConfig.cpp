@@ -15,9 +15,8 @@ using Instance = OspfConfigSm::ZelInstanceConfig;
 
 Instance::ZelInstanceConfig(Zel::Ptr<Zel::ActivityConfig> const& activity,
                             Zel::Ptr<Routing::Ospf::InstanceConfig const> const& config, OspfConfigSm* ospfConfigSm)
-    : zelFwkActivity_(activity),
-      ospfConfigSm_(ospfConfigSm),
-      filed_(config ? FiledVrf::filing(config) : nullptr) {
+    : zelFwkActivity_(activity), ospfConfigSm_(ospfConfigSm) {
+  if (config) filedIs(FiledVrf::filing(config));
   NotifieeConst::notifierIs(config);
   if (config) {
     handleNew();
@@ -128,7 +127,7 @@ void Instance::notifierIs(Zel::Ptr<Routing::Ospf::InstanceConfig const> const& p
   NotifieeConst::notifierIs(p);
   // A new entity brings its own filing, which the registry keeps in the
   // instance's VRF.
-  if (p) filed_ = FiledVrf::filing(p);
+  if (p) filedIs(FiledVrf::filing(p));
   if (p) {
     zelRebindingReplay();
     if (!zelMarkedForDeletion()) {

@@ -124,7 +124,7 @@ void OspfMaxLsaSmCreator::ZelMirrorConfig::handleNew() {
   if (!c || !owner()) return;
   KORVEL_TRACE(8, "void Korvel::OspfMaxLsaSmCreator::ZelMirrorConfig::handleNew() for " << c->instance());
   OspfMaxLsaSmCreator* t = owner();
-  filed_ = FiledVrf::filing(c);
+  filedIs(FiledVrf::filing(c));
   L3::VrfName const filedVrf = vrf();
   t->vrfNameToInstanceIs(c);
   if (filedVrf.isDefault()) {
@@ -149,7 +149,8 @@ void OspfMaxLsaSmCreator::ZelMirrorConfig::handleDel() {
 // status entry and state machine for as long as it lives.
 OspfMaxLsaSmCreator::ZelInstanceConfig::ZelInstanceConfig(Zel::Ptr<Routing::Ospf::InstanceConfig const> const& c,
                                                           OspfMaxLsaSmCreator* t)
-    : instance_(c->instance()), filed_(FiledVrf::filing(c)) {
+    : instance_(c->instance()) {
+  filedIs(FiledVrf::filing(c));
   ownerIs(t);
   NotifieeConst::notifierIs(c);
   handleConfig();

@@ -45,42 +45,35 @@ class OspfMaxLsaSmCreator::ZelVrfVumStatusLocal
 
 // Mirror and instance reactors call the tracker's deletion hook whenever
 // their retire mark changes.
+// A mirror's vrf() is the VRF it filed the instance under: the configuration
+// state machine's filing, or its own while that has none.
 class OspfMaxLsaSmCreator::ZelMirrorConfig
-    : public OspfMaxLsaSmCreatorReactor<Routing::Ospf::InstanceConfig::NotifieeConst> {
+    : public OspfMaxLsaSmCreatorReactor<Routing::Ospf::InstanceConfig::NotifieeConst>, public FiledVrfHolder {
  public:
   ZelMirrorConfig(Zel::Ptr<Routing::Ospf::InstanceConfig const> const& c, OspfMaxLsaSmCreator* t);
   ~ZelMirrorConfig() override { zelDoZombieReactors(true); }
   void zelDoZombieReactors(bool mark) override;
   U32 instance() const { return notifier() ? notifier()->instance() : 0; }
   U32 fwkKey() const { return instance(); }
-  // The VRF the mirror filed the instance under: the configuration state
-  // machine's filing, or its own while that has none.
-  L3::VrfName const& vrf() const { return filedVrfOf(filed_); }
-  void filedIs(Zel::Ptr<FiledVrf> const& f) { filed_ = f; }
   void handleNew();
   void handleDel();
-
- private:
-  Zel::Ptr<FiledVrf> filed_;
 };
 
+// An instance reactor's vrf() is the VRF whose engine the instance's LSA
+// count is asked of.
 class OspfMaxLsaSmCreator::ZelInstanceConfig
-    : public OspfMaxLsaSmCreatorReactor<Routing::Ospf::InstanceConfig::NotifieeConst> {
+    : public OspfMaxLsaSmCreatorReactor<Routing::Ospf::InstanceConfig::NotifieeConst>, public FiledVrfHolder {
  public:
   ZelInstanceConfig(Zel::Ptr<Routing::Ospf::InstanceConfig const> const& c, OspfMaxLsaSmCreator* t);
   ~ZelInstanceConfig() override { zelDoZombieReactors(true); }
   void zelDoZombieReactors(bool mark) override;
   U32 fwkKey() const { return notifier() ? notifier()->instance() : 0; }
-  // The VRF whose engine the instance's LSA count is asked of.
-  L3::VrfName const& vrf() const { return filedVrfOf(filed_); }
-  void filedIs(Zel::Ptr<FiledVrf> const& f) { filed_ = f; }
   void handleConfig();
   void handleDel();
 
  private:
   // The id survives the unbinding, so the deletion can still name it.
   U32 instance_;
-  Zel::Ptr<FiledVrf> filed_;
 };
 
 class OspfMaxLsaSmCreator::ZelVreEngineReady : public Zel::PtrInterface {
