@@ -73,7 +73,7 @@ void Intf::updateAreaInitializedForIntf() {
                       << " for " << name() << ", in vrf " << vrf);
   auto inst = sm->vrfNameToInstance(vrf);
   auto watched = inst ? sm->instanceConfig(inst->instance()) : nullptr;
-  if (!watched || sm->instanceVrf(watched) != vrf || !listsArea(watched, cfg->areaId()) || !cfg->areaIdPresent()) {
+  if (!watched || !listsArea(watched, cfg->areaId()) || !cfg->areaIdPresent()) {
     // The membership goes while the flag still lets its path be built.
     if (prevAreaIdInitialized_) deleteIntfArea(prevAreaId_);
     areaInitializedIs(false);
@@ -149,7 +149,6 @@ void Intf::configureAreaParams() {
   }
   L3::VrfName vrf = sm->intfToVrf(intfId());
   auto inst = sm->vrfNameToInstance(vrf);
-  if (!inst || sm->instanceVrf(inst) != vrf) return;
   if (!listsArea(inst, cfg->areaId())) return;
   addAreaIntfToPath();
   prevAreaIdInitialized_ = true;

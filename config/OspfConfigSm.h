@@ -150,9 +150,6 @@ class OspfConfigSm : public Zel::PtrInterface {
   std::vector<U32> instanceConfigKeys() const { return instanceConfig_.keys(); }
   size_t instanceConfigCount() const { return instanceConfig_.size(); }
   Zel::Ptr<ZelInstanceConfig> newInstanceConfig(InstanceConfigPtr const& e);
-  // The VRF an instance lives in: the one the registry filed it under, which
-  // an edit of the entity's vrfName does not change (its reactor's vrf()).
-  L3::VrfName instanceVrf(InstanceConfigPtr const& e) const;
   void zel_handleInstanceConfig(ZelInstanceConfig* r);
 
   void vrfNameToInstanceIs(InstanceConfigPtr const& e);

@@ -52,15 +52,18 @@ void OspfConfigSm::ZelMirrorConfig::handleNew() {
   KORVEL_TRACE(8, "void Korvel::OspfConfigSm::ZelMirrorConfig::handleNew() for " << instance());
   OspfConfigSm* sm = ospfConfigSm();
   auto e = notifier();
-  vrf_ = e->vrfName();
+  // A state machine built again after an edit of vrfName files the instance
+  // under the edited name; the max-LSA tracker follows.
+  filedIs(FiledVrf::fileIs(e));
+  L3::VrfName const filedVrf = vrf();
   sm->vrfNameToInstanceIs(e);
-  if (vrf_.isDefault()) {
+  if (filedVrf.isDefault()) {
     KORVEL_TRACE(7, "Instance " << instance() << " in default VRF ");
     sm->vreEngineReadyIs(e);
     return;
   }
   // Without an enabled relay the relay reactor adds the instance later.
-  if (vrfEngineReachable(sm, vrf_)) sm->vreEngineReadyIs(e);
+  if (vrfEngineReachable(sm, filedVrf)) sm->vreEngineReadyIs(e);
 }
 
 void OspfConfigSm::ZelMirrorConfig::zelDoZombieReactors(bool mark) {
@@ -78,7 +81,7 @@ void OspfConfigSm::ZelMirrorConfig::handleDel() {
   if (!e || !ospfConfigSm()) return;
   // The entry it was filed under: one under an edited name would leave the
   // old entry behind, for a relay to bring the removed instance back.
-  ospfConfigSm()->vrfNameToInstanceDel(vrf_);
+  ospfConfigSm()->vrfNameToInstanceDel(vrf());
   ospfConfigSm()->vreEngineReadyDel(e->instance());
 }
 
@@ -105,6 +108,7 @@ void OspfConfigSm::mirrorConfigIs(InstanceConfigPtr const& e) {
     // A replacement entity in the same VRF: the whole registry follows it,
     // and a reachable instance's reactor replays its settings from it.
     m->notifierIs(e);
+    m->filedIs(FiledVrf::fileIs(e));
     vrfNameToInstanceIs(e);
     if (vreEngineReady(id)) vreEngineReadyIs(e);
   }
@@ -146,14 +150,6 @@ Zel::Ptr<OspfConfigSm::ZelInstanceConfig> OspfConfigSm::newInstanceConfig(Instan
   return instanceConfig_.added(new ZelInstanceConfig(nullptr, e, this), true);
 }
 
-// The mirror knows the VRF it filed the instance under. A mirror still being
-// made is not in its collection yet; it files the instance under the name
-// the entity carries at this very moment.
-L3::VrfName OspfConfigSm::instanceVrf(InstanceConfigPtr const& e) const {
-  Zel::Ptr<ZelMirrorConfig> m = mirrorConfig_.at(e->instance());
-  return m && m->notifier() == e ? m->vrf() : e->vrfName();
-}
-
 void OspfConfigSm::instanceConfigIs(InstanceConfigPtr const& e) {
   if (!e) Zel::throwRangeException(nullMutatorText("instanceConfig"));
   instanceConfig_.follow(this, e->instance(), e, [&] { return newInstanceConfig(e); });
@@ -184,10 +180,12 @@ void OspfConfigSm::zel_handleInstanceConfig(ZelInstanceConfig* r) { r->handleDel
 
 // ---- VRF index.
 
+// Indexed under the VRF the instance was filed under.
 void OspfConfigSm::vrfNameToInstanceIs(InstanceConfigPtr const& e) {
   if (!e) Zel::throwRangeException(nullMutatorText("vrfNameToInstance"));
-  if (vrfNameToInstance_.at(e->vrfName()) == e) return;
-  vrfNameToInstance_.insert(e->vrfName(), e);
+  L3::VrfName const vrf = FiledVrf::filing(e)->vrf();
+  if (vrfNameToInstance_.at(vrf) == e) return;
+  vrfNameToInstance_.insert(vrf, e);
 }
 
 OspfConfigSm::InstanceConfigPtr OspfConfigSm::vrfNameToInstanceDel(L3::VrfName const& vrf) {

@@ -1,6 +1,7 @@
 // The instance registry's reactors: the one on the OSPF configuration and
 // one mirror per configured instance.
 #pragma once
+#include "base/FiledVrf.h"
 #include "config/SmReactor.h"
 
 namespace Korvel {
@@ -18,21 +19,17 @@ class OspfConfigSm::ZelConfig : public SmReactor<Routing::Ospf::Config::Notifiee
 // Acts only when it is made (the instance is registered) and when it is
 // retired (the instance leaves the registry); nothing inside the instance
 // configuration concerns it.
-class OspfConfigSm::ZelMirrorConfig : public SmReactor<Routing::Ospf::InstanceConfig::NotifieeConst> {
+// Its vrf() is the VRF it filed the instance under; a replacement entity in
+// the same VRF takes its own filing there.
+class OspfConfigSm::ZelMirrorConfig : public SmReactor<Routing::Ospf::InstanceConfig::NotifieeConst>,
+                                      public FiledVrfHolder {
  public:
   ZelMirrorConfig(InstanceConfigPtr const& e, OspfConfigSm* owner);
   U32 instance() const { return notifier() ? notifier()->instance() : 0; }
   U32 fwkKey() const { return instance(); }
-  // The VRF the instance was filed under when the mirror was made. The
-  // entity's own name can be edited without a notification; the instance
-  // stays in this VRF until it is removed.
-  L3::VrfName const& vrf() const { return vrf_; }
   void zelDoZombieReactors(bool mark) override;
   void handleNew();
   void handleDel();
-
- private:
-  L3::VrfName vrf_;
 };
 
 }  // namespace Korvel

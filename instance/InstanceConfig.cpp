@@ -13,18 +13,10 @@ namespace Korvel {
 
 using Instance = OspfConfigSm::ZelInstanceConfig;
 
-namespace {
-// The VRF the registry filed the instance under; without a registry, the one
-// the configuration names.
-L3::VrfName livingVrf(OspfConfigSm const* sm, Zel::Ptr<Routing::Ospf::InstanceConfig const> const& config) {
-  if (!config) return L3::VrfName();
-  return sm ? sm->instanceVrf(config) : config->vrfName();
-}
-}  // namespace
-
 Instance::ZelInstanceConfig(Zel::Ptr<Zel::ActivityConfig> const& activity,
                             Zel::Ptr<Routing::Ospf::InstanceConfig const> const& config, OspfConfigSm* ospfConfigSm)
-    : zelFwkActivity_(activity), ospfConfigSm_(ospfConfigSm), vrf_(livingVrf(ospfConfigSm, config)) {
+    : zelFwkActivity_(activity), ospfConfigSm_(ospfConfigSm) {
+  if (config) filedIs(FiledVrf::filing(config));
   NotifieeConst::notifierIs(config);
   if (config) {
     handleNew();
@@ -65,12 +57,12 @@ Rib::VumTagArray::Ptr Instance::vumPath() const {
 // The records carry the names of the functions that build the path, also
 // when a kept path stands in for the build.
 void Instance::vumPathTrace() const {
-  KORVEL_TRACE_AS("vumPath", 8, "Rib::VumTagArray::Ptr Korvel::OspfConfigSm::ZelInstanceConfig::vumPath() const " << vrf_);
-  vumVrePathTrace(vrf_);
+  KORVEL_TRACE_AS("vumPath", 8, "Rib::VumTagArray::Ptr Korvel::OspfConfigSm::ZelInstanceConfig::vumPath() const " << vrf());
+  vumVrePathTrace(vrf());
 }
 
 Rib::VumTagArray::Ptr Instance::vumPathBuilt() const {
-  auto p = vumVrePathBuilt(vrf_);
+  auto p = vumVrePathBuilt(vrf());
   p->doPushPath(pathTagOspf);
   p->doPushU32(pathTagInstance, instance());
   return p;
@@ -105,18 +97,18 @@ void Instance::handleNew() {
   op->doExecute();
   Rib::VumCommit::doCommit();
 
-  if (vrf_.isDefault()) {
+  if (vrf().isDefault()) {
     routingConfigIs(sm ? sm->routingConfig() : nullptr);
   } else {
     auto dir = sm ? sm->routingVrfConfigDir() : nullptr;
-    routingConfigIs(dir ? Zel::Ptr<Routing::Config const>(dir->vrfConfig(vrf_)) : nullptr);
+    routingConfigIs(dir ? Zel::Ptr<Routing::Config const>(dir->vrfConfig(vrf())) : nullptr);
   }
   routingHwStatusIs(sm ? sm->routingHwStatus() : nullptr);
   handleMaxMetricConfig();
 
   if (sm && !sm->ldpConfigColl() && rootLdpConfigColl()) sm->ldpConfigCollIs(rootLdpConfigColl());
   if (auto coll = sm ? sm->ldpConfigColl() : nullptr) {
-    if (auto entry = coll->config(vrf_)) {
+    if (auto entry = coll->config(vrf())) {
       KORVEL_TRACE(8, kZelSignature << "handleNew() create ldpConfig state machine");
       ldpConfigIs(entry);
       handleLdpIntfConfigColl();
@@ -133,6 +125,9 @@ void Instance::notifierIs(Zel::Ptr<Routing::Ospf::InstanceConfig const> const& p
   auto old = instanceConfig();
   std::vector<Routing::Rib::RouteProto> oldProtos = old ? old->redistributeConfigKeys() : std::vector<Routing::Rib::RouteProto>();
   NotifieeConst::notifierIs(p);
+  // A new entity brings its own filing, which the registry keeps in the
+  // instance's VRF.
+  if (p) filedIs(FiledVrf::filing(p));
   if (p) {
     zelRebindingReplay();
     if (!zelMarkedForDeletion()) {
@@ -208,8 +203,8 @@ void Instance::handleDel() {
   tracePath->doPushPath(pathTagTracing);
   Rib::tracingDelete(tracePath, tracingName(instance()), traceFacilityTable, pktTraceFacilityTable);
 
-  if (!vrfEngineReachable(sm, vrf_)) {
-    KORVEL_TRACE(7, "Skipping instance " << instance() << " vrf " << vrf_ << " not ready");
+  if (!vrfEngineReachable(sm, vrf())) {
+    KORVEL_TRACE(7, "Skipping instance " << instance() << " vrf " << vrf() << " not ready");
     return;
   }
   if (defInfoWantsAggregate(*cfg)) configureDefInfoAggr(false);
@@ -222,7 +217,7 @@ void Instance::handleDel() {
     for (auto it = ospf->intfConfigIteratorConst(); it; ++it) {
       auto reactor = sm->intfConfigReactor(it.key());
       if (!reactor) continue;
-      if (sm->intfToVrf(Brelt::IntfId(it.key())) != vrf_) continue;
+      if (sm->intfToVrf(Brelt::IntfId(it.key())) != vrf()) continue;
       if (!it.value()->areaIdPresent()) continue;
       reactor->areaInitializedIs(false);
     }

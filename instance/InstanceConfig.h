@@ -2,6 +2,7 @@
 // every instance setting, enables it, follows its areas and network
 // statements, and deletes it again.
 #pragma once
+#include "base/FiledVrf.h"
 #include "base/SettingRow.h"
 #include "base/VrfEngine.h"
 #include "config/OspfConfigSm.h"
@@ -11,7 +12,12 @@
 
 namespace Korvel {
 
-class OspfConfigSm::ZelInstanceConfig : public Routing::Ospf::InstanceConfig::NotifieeConst {
+// Its vrf() is the VRF the instance lives in, for every engine operation of
+// the reactor and of what hangs under it, until the instance is removed: the
+// one it was filed under. The configuration's vrfName can be edited without
+// a notification; the registry moves an instance to another VRF only by
+// removing it and adding it again.
+class OspfConfigSm::ZelInstanceConfig : public Routing::Ospf::InstanceConfig::NotifieeConst, public FiledVrfHolder {
   // Settings, handler declarations, their dispatch, the replay orders and the
   // handlers the agent's tools may run: instance/InstanceConfig.zel.
 #include "instance/InstanceConfig.reactor.h"
@@ -40,12 +46,6 @@ class OspfConfigSm::ZelInstanceConfig : public Routing::Ospf::InstanceConfig::No
 
   U32 instance() const;
   U32 fwkKey() const { return instance(); }
-  // The VRF the instance lives in, for every engine operation of the reactor
-  // and of what hangs under it, until the instance is removed. The
-  // configuration's vrfName can be edited without a notification; the
-  // registry moves an instance to another VRF only by removing it and adding
-  // it again.
-  L3::VrfName const& vrf() const { return vrf_; }
   Zel::Ptr<Routing::Ospf::InstanceConfig const> instanceConfig() const { return notifier(); }
   OspfConfigSm* ospfConfigSm() const { return ospfConfigSm_; }
   void ospfConfigSmIs(OspfConfigSm* sm) { ospfConfigSm_ = sm; }
@@ -140,7 +140,6 @@ class OspfConfigSm::ZelInstanceConfig : public Routing::Ospf::InstanceConfig::No
   bool localEnable_ = false;
   Zel::HashMap<Brelt::Prefix, Zel::Ptr<ZelNetworkArea>> networkArea_;
   OspfConfigSm* ospfConfigSm_ = nullptr;
-  L3::VrfName vrf_;
 };
 
 // The record of one network statement that reached an area reactor.

@@ -26,18 +26,18 @@ void Instance::handleEnable() {
     KORVEL_TRACE(0, kEnableSig << " without a configuration or owner");
     return;
   }
-  KORVEL_TRACE(8, kEnableSig << " for " << instance() << " vrf " << vrf_);
-  if (!sm->isRibReadyInitialized(vrf_.name())) {
-    KORVEL_TRACE(8, kEnableSig << " Not everything is available to enable " << vrf_);
+  KORVEL_TRACE(8, kEnableSig << " for " << instance() << " vrf " << vrf());
+  if (!sm->isRibReadyInitialized(vrf().name())) {
+    KORVEL_TRACE(8, kEnableSig << " Not everything is available to enable " << vrf());
     return;
   }
   bool decision = false;
   auto routing = routingConfig();
   if (cfg->enable() && routing && routing->routing()) {
-    if (vrf_.isDefault()) {
+    if (vrf().isDefault()) {
       decision = true;
     } else {
-      auto local = sm->vrfStatusLocal(vrf_);
+      auto local = sm->vrfStatusLocal(vrf());
       decision = local && local->state() == kVrfStateActive;
     }
     auto status = instanceStatus_ ? instanceStatus_->notifier() : nullptr;
@@ -45,11 +45,11 @@ void Instance::handleEnable() {
   }
   if (decision) handleRouterId();
   auto dir = sm->ribReadyVrfConfigDirWritable();
-  auto record = dir ? dir->routeConfig(vrf_.name(), kRouteTypeOspf) : nullptr;
-  if (!record) KORVEL_TRACE(0, kEnableSig << " no readiness record for vrf " << vrf_);
-  KORVEL_TRACE(8, kEnableSig << "RibReady Configured set to " << (decision ? 1 : 0) << " for vrf " << vrf_);
+  auto record = dir ? dir->routeConfig(vrf().name(), kRouteTypeOspf) : nullptr;
+  if (!record) KORVEL_TRACE(0, kEnableSig << " no readiness record for vrf " << vrf());
+  KORVEL_TRACE(8, kEnableSig << "RibReady Configured set to " << (decision ? 1 : 0) << " for vrf " << vrf());
   if (record) record->configuredIs(decision);
-  KORVEL_TRACE(8, kEnableSig << "RibReady ConfigPending set to False for vrf " << vrf_);
+  KORVEL_TRACE(8, kEnableSig << "RibReady ConfigPending set to False for vrf " << vrf());
   if (record) record->configPendingIs(false);
   KORVEL_TRACE(8, kEnableSig << "Local enable is " << (decision ? 1 : 0));
   localEnableIs(decision);
@@ -111,7 +111,7 @@ void Instance::handleRouterId() {
   Brelt::IpAddr id = cfg->routerId();
   if (id.isZero()) {
     if (!rootIpConfig()) KORVEL_TRACE(1, "no IP configuration for the router id of instance " << instance());
-    id = automaticRouterId(vrf_);
+    id = automaticRouterId(vrf());
     KORVEL_TRACE(1, "instance " << instance() << " setting routerId to " << id);
   }
   op->doSetIpAddr(0x1c, id, Brelt::IpAddr());

@@ -69,8 +69,8 @@ void executeAggregationInstance(Instance const& r) {
 }  // namespace
 
 Rib::VumTagArray::Ptr Instance::vumOspfAggrPath() const {
-  KORVEL_TRACE(8, "Rib::VumTagArray::Ptr Korvel::OspfConfigSm::ZelInstanceConfig::vumOspfAggrPath() const " << vrf_);
-  auto p = vumVrePath(vrf_);
+  KORVEL_TRACE(8, "Rib::VumTagArray::Ptr Korvel::OspfConfigSm::ZelInstanceConfig::vumOspfAggrPath() const " << vrf());
+  auto p = vumVrePath(vrf());
   p->doPushPath(0x200);
   p->doPushU32(0x21c, 1);
   return p;
@@ -270,7 +270,7 @@ Zel::String8 Instance::getSummAddrIntRmName(Brelt::Prefix const& prefix) const {
 void Instance::addSummAddrInternalRm(Brelt::Prefix const& prefix) {
   KORVEL_TRACE(8, kZelSignature << "addSummAddrInternalRm(const Brelt::Prefix&)"
                       << " for instance " << instance() << " prefix " << prefix << " add internal routemap");
-  auto rm = RibRouteMap::vumFactory(vrf_);
+  auto rm = RibRouteMap::vumFactory(vrf());
   rm->doAddMapSequence(getSummAddrIntRmName(prefix), kMatchPermit, kInternalSequence);
   rm->doCommit();
 }
@@ -278,7 +278,7 @@ void Instance::addSummAddrInternalRm(Brelt::Prefix const& prefix) {
 void Instance::internalRouteMapSetTag(Brelt::Prefix const& prefix, U32 tag) {
   KORVEL_TRACE(8, kZelSignature << "internalRouteMapSetTag(const Brelt::Prefix&, U32)"
                       << " for instance " << instance() << " prefix " << prefix << " set tag " << tag);
-  auto rm = RibRouteMap::vumFactory(vrf_);
+  auto rm = RibRouteMap::vumFactory(vrf());
   rm->doSetIntValue(getSummAddrIntRmName(prefix), kInternalSequence, 3, tag);
   rm->doCommit();
 }
@@ -286,7 +286,7 @@ void Instance::internalRouteMapSetTag(Brelt::Prefix const& prefix, U32 tag) {
 void Instance::delSummAddrInternalRm(Brelt::Prefix const& prefix) {
   KORVEL_TRACE(8, kZelSignature << "delSummAddrInternalRm(const Brelt::Prefix&)"
                       << " for instance " << instance() << " prefix " << prefix << " delete internal routemap");
-  auto rm = RibRouteMap::vumFactory(vrf_);
+  auto rm = RibRouteMap::vumFactory(vrf());
   rm->doDeleteRouteMap(getSummAddrIntRmName(prefix));
   rm->doCommit();
 }

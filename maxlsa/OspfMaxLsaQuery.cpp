@@ -4,6 +4,7 @@
 #include "instance/InstanceConfig.h"
 #include "maxlsa/OspfMaxLsaSm.h"
 #include "maxlsa/OspfMaxLsaSmCreator.h"
+#include "maxlsa/OspfMaxLsaSmCreatorReactors.h"
 #include "base/RootAccess.h"
 #include "base/EngineWord.h"
 #include "base/Trace.h"
@@ -36,14 +37,15 @@ void numLsaReport(OspfMaxLsaSm& sm, Routing::Ospf::InstanceStatus& entry, U32 co
 void OspfMaxLsaSm::handleMaxLsa() {
   if (!initialized_) return;
   KORVEL_TRACE(8, kHandleMaxLsa << " for " << instance_);
-  InstanceConfigPtr config = parent_ ? parent_->instanceConfig(instance_) : nullptr;
+  Zel::Ptr<OspfMaxLsaSmCreator::ZelInstanceConfig> tracked =
+      parent_ ? parent_->instanceConfigReactor(instance_) : nullptr;
   InstanceStatusPtr entry = instanceStatus();
-  if (!config || !entry) {
+  if (!tracked || !tracked->notifier() || !entry) {
     KORVEL_TRACE(7, kHandleMaxLsa << " Instance " << instance_ << " has no instance reactor, no query");
     return;
   }
   // The engine the instance runs in, which an edit of vrfName leaves.
-  L3::VrfName const vrf = parent_->instanceVrf(config);
+  L3::VrfName const vrf = tracked->vrf();
   if (vrf.isDefault()) {
     numLsaReport(*this, *entry, nospf_get_num_lsa(instance_));
     return;

@@ -35,12 +35,14 @@ OspfMaxLsaSmCreator::OspfMaxLsaSmCreator(Zel::Ptr<Routing::Ospf::Status> const& 
   handleStatus();
   resyncVrfVumStatusLocal();
   resyncMirrorConfig();
+  FiledVrf::followerIs(this);
 }
 
 // Retiring first lets every reactor's deletion run (status entries and state
 // machines of the reachable instances go) while the collections still hold
 // what they delete.
 OspfMaxLsaSmCreator::~OspfMaxLsaSmCreator() {
+  FiledVrf::followerDel(this);
   zelDoZombieReactors(true);
   if (status_) status_->ownerIs(nullptr);
   if (config_) config_->ownerIs(nullptr);
@@ -105,19 +107,22 @@ void OspfMaxLsaSmCreator::resyncMirrorConfig() {
 void OspfMaxLsaSmCreator::mirrorConfigIs(Zel::Ptr<Routing::Ospf::InstanceConfig const> const& c) {
   if (!c) nullParameter("mirrorConfig");
   Zel::Ptr<ZelMirrorConfig> r = mirrorConfig_.at(c->instance());
-  if (r && r->notifier() == c) return;
-  if (r && r->notifier() && r->vrf() != c->vrfName()) {
-    // The instance moved to another VRF than the one it lives in: it leaves
-    // that one entirely and arrives in the new one, as the configuration
-    // state machine moves it.
+  Zel::Ptr<FiledVrf> filed = FiledVrf::filing(c);
+  if (r && r->notifier() && r->vrf() != filed->vrf()) {
+    // The instance is filed under another VRF than the one it lives in here
+    // (a replacement entity naming another VRF, or the same entity filed
+    // again): it leaves that one entirely and arrives in the new one, as
+    // the configuration state machine moves it.
     mirrorConfigDel(c->instance());
     mirrorConfigIs(c);
     return;
   }
+  if (r && r->notifier() == c) return;
   if (r) {
     // A replacement entity in the same VRF: the registry follows it, and an
     // engine-ready instance's state machine with it.
     r->NotifieeConst::notifierIs(c);
+    r->filedIs(filed);
     vrfNameToInstanceIs(c);
     if (vreEngineReady(c->instance())) vreEngineReadyIs(c);
   } else {
@@ -125,11 +130,12 @@ void OspfMaxLsaSmCreator::mirrorConfigIs(Zel::Ptr<Routing::Ospf::InstanceConfig 
   }
   r->zelDoZombieReactors(zelMarkedForDeletion());
 }
-// A mirror still being made is not in its collection yet; it files the
-// instance under the name the entity carries at this very moment.
-L3::VrfName OspfMaxLsaSmCreator::instanceVrf(Zel::Ptr<Routing::Ospf::InstanceConfig const> const& c) const {
+// While no configuration state machine exists nothing files again, and the
+// tracker keeps what it filed.
+void OspfMaxLsaSmCreator::onRefiled(Zel::Ptr<Routing::Ospf::InstanceConfig const> const& c) {
+  if (zelMarkedForDeletion()) return;
   Zel::Ptr<ZelMirrorConfig> r = mirrorConfig_.at(c->instance());
-  return r && r->notifier() == c ? r->vrf() : c->vrfName();
+  if (r && r->notifier() == c) mirrorConfigIs(c);
 }
 Zel::Ptr<Routing::Ospf::InstanceConfig const> OspfMaxLsaSmCreator::mirrorConfigDel(U32 instance) {
   return mirrorConfig_.retire(instance);
@@ -139,12 +145,16 @@ void OspfMaxLsaSmCreator::mirrorConfigDelAll() { mirrorConfig_.retireAll(); }
 Zel::Ptr<Routing::Ospf::InstanceConfig const> OspfMaxLsaSmCreator::instanceConfig(U32 instance) const {
   return instanceConfig_.followed(instance);
 }
+Zel::Ptr<OspfMaxLsaSmCreator::ZelInstanceConfig> OspfMaxLsaSmCreator::instanceConfigReactor(U32 instance) const {
+  return instanceConfig_.at(instance);
+}
 void OspfMaxLsaSmCreator::instanceConfigIs(Zel::Ptr<Routing::Ospf::InstanceConfig const> const& c) {
   if (!c) nullParameter("instanceConfig");
   Zel::Ptr<ZelInstanceConfig> r = instanceConfig_.at(c->instance());
   if (r && r->notifier() == c) return;
   if (r) {
     r->NotifieeConst::notifierIs(c);
+    r->filedIs(FiledVrf::filing(c));
     // The state machine keeps its status entry, and with it a hold-down in
     // force; re-pointed, it asks the count again and decides with the new
     // entity's limits.
@@ -195,10 +205,12 @@ Zel::Ptr<Routing::Ospf::InstanceConfig const> OspfMaxLsaSmCreator::vrfNameToInst
   Zel::Ptr<ZelVrfNameToInstance> e = vrfNameToInstance_.at(vrf);
   return e ? e->config() : nullptr;
 }
+// Indexed under the VRF the instance was filed under.
 void OspfMaxLsaSmCreator::vrfNameToInstanceIs(Zel::Ptr<Routing::Ospf::InstanceConfig const> const& c) {
   if (!c) nullParameter("vrfNameToInstance");
-  Zel::Ptr<ZelVrfNameToInstance> e = vrfNameToInstance_.at(c->vrfName());
-  if (e) e->configIs(c); else vrfNameToInstance_.insert(c->vrfName(), new ZelVrfNameToInstance(c));
+  L3::VrfName const vrf = FiledVrf::filing(c)->vrf();
+  Zel::Ptr<ZelVrfNameToInstance> e = vrfNameToInstance_.at(vrf);
+  if (e) e->configIs(c); else vrfNameToInstance_.insert(vrf, new ZelVrfNameToInstance(c));
 }
 Zel::Ptr<Routing::Ospf::InstanceConfig const> OspfMaxLsaSmCreator::vrfNameToInstanceDel(L3::VrfName const& vrf) {
   Zel::Ptr<ZelVrfNameToInstance> e = vrfNameToInstance_.erase(vrf);

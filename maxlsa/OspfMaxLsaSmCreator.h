@@ -2,6 +2,7 @@
 // those whose VRF engine is reachable, and owns one status entry and one
 // max-LSA state machine per reachable instance.
 #pragma once
+#include "base/FiledVrf.h"
 #include "base/Reactor.h"
 #include "l3/VrfName.h"
 #include "maxlsa/OspfMaxLsaSm.h"
@@ -11,7 +12,10 @@
 namespace Korvel {
 
 
-class OspfMaxLsaSmCreator : public Zel::PtrInterface {
+// Files each instance under the VRF the configuration state machine filed
+// it under, and moves it when a configuration state machine built again
+// files it under another.
+class OspfMaxLsaSmCreator : public Zel::PtrInterface, private FiledVrf::Follower {
  public:
   static Zel::Ptr<OspfMaxLsaSmCreator> OspfMaxLsaSmCreatorIs(
       Zel::Ptr<Routing::Ospf::Status> const& status, Zel::Ptr<Routing::Ospf::Config const> const& config,
@@ -48,9 +52,6 @@ class OspfMaxLsaSmCreator : public Zel::PtrInterface {
   void mirrorConfigIs(Zel::Ptr<Routing::Ospf::InstanceConfig const> const& config);
   Zel::Ptr<Routing::Ospf::InstanceConfig const> mirrorConfigDel(U32 instance);
   void mirrorConfigDelAll();
-  // The VRF an instance lives in for this tracker: the one its mirror filed
-  // it under, which an edit of the entity's vrfName does not change.
-  L3::VrfName instanceVrf(Zel::Ptr<Routing::Ospf::InstanceConfig const> const& config) const;
 
   // The configuration watched by the instance reactor of that id, or null.
   Zel::Ptr<Routing::Ospf::InstanceConfig const> instanceConfig(U32 instance) const;
@@ -83,12 +84,16 @@ class OspfMaxLsaSmCreator : public Zel::PtrInterface {
   class ZelVreEngineReady;
   class ZelVrfNameToInstance;
 
+  // The instance reactor of that id, or null.
+  Zel::Ptr<ZelInstanceConfig> instanceConfigReactor(U32 instance) const;
+
   // Deletion hooks of the collection reactors: run on every change of the
   // reactor's retire mark.
   void zel_handleMirrorConfig(ZelMirrorConfig* r);
   void zel_handleInstanceConfig(ZelInstanceConfig* r);
 
  private:
+  void onRefiled(Zel::Ptr<Routing::Ospf::InstanceConfig const> const& config) override;
   OspfMaxLsaSmCreator(Zel::Ptr<Routing::Ospf::Status> const& status,
                       Zel::Ptr<Routing::Ospf::Config const> const& config,
                       Zel::Ptr<Ip::AllVrfVumRelayStatusLocal const> const& allVrfVumStatusLocal);

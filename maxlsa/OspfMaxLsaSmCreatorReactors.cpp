@@ -124,14 +124,15 @@ void OspfMaxLsaSmCreator::ZelMirrorConfig::handleNew() {
   if (!c || !owner()) return;
   KORVEL_TRACE(8, "void Korvel::OspfMaxLsaSmCreator::ZelMirrorConfig::handleNew() for " << c->instance());
   OspfMaxLsaSmCreator* t = owner();
-  vrf_ = c->vrfName();
+  filedIs(FiledVrf::filing(c));
+  L3::VrfName const filedVrf = vrf();
   t->vrfNameToInstanceIs(c);
-  if (vrf_.isDefault()) {
+  if (filedVrf.isDefault()) {
     KORVEL_TRACE(7, "Instance " << c->instance() << " in default VRF ");
     t->vreEngineReadyIs(c);
     return;
   }
-  if (vrfEngineReachable(t, vrf_)) t->vreEngineReadyIs(c);
+  if (vrfEngineReachable(t, filedVrf)) t->vreEngineReadyIs(c);
 }
 void OspfMaxLsaSmCreator::ZelMirrorConfig::handleDel() {
   Zel::Ptr<Routing::Ospf::InstanceConfig const> c = notifier();
@@ -140,7 +141,7 @@ void OspfMaxLsaSmCreator::ZelMirrorConfig::handleDel() {
   // The entry it was filed under: one under an edited name would stay, for
   // a relay generation to bring the removed instance back, and the edited
   // name may hold another instance's entry.
-  owner()->vrfNameToInstanceDel(vrf_);
+  owner()->vrfNameToInstanceDel(vrf());
   owner()->vreEngineReadyDel(c->instance());
 }
 
@@ -149,6 +150,7 @@ void OspfMaxLsaSmCreator::ZelMirrorConfig::handleDel() {
 OspfMaxLsaSmCreator::ZelInstanceConfig::ZelInstanceConfig(Zel::Ptr<Routing::Ospf::InstanceConfig const> const& c,
                                                           OspfMaxLsaSmCreator* t)
     : instance_(c->instance()) {
+  filedIs(FiledVrf::filing(c));
   ownerIs(t);
   NotifieeConst::notifierIs(c);
   handleConfig();

@@ -45,27 +45,24 @@ class OspfMaxLsaSmCreator::ZelVrfVumStatusLocal
 
 // Mirror and instance reactors call the tracker's deletion hook whenever
 // their retire mark changes.
+// A mirror's vrf() is the VRF it filed the instance under: the configuration
+// state machine's filing, or its own while that has none.
 class OspfMaxLsaSmCreator::ZelMirrorConfig
-    : public OspfMaxLsaSmCreatorReactor<Routing::Ospf::InstanceConfig::NotifieeConst> {
+    : public OspfMaxLsaSmCreatorReactor<Routing::Ospf::InstanceConfig::NotifieeConst>, public FiledVrfHolder {
  public:
   ZelMirrorConfig(Zel::Ptr<Routing::Ospf::InstanceConfig const> const& c, OspfMaxLsaSmCreator* t);
   ~ZelMirrorConfig() override { zelDoZombieReactors(true); }
   void zelDoZombieReactors(bool mark) override;
   U32 instance() const { return notifier() ? notifier()->instance() : 0; }
   U32 fwkKey() const { return instance(); }
-  // The VRF the instance was filed under when the mirror was made. The
-  // entity's vrfName can be edited without a notification; the instance
-  // stays in this VRF until it is removed.
-  L3::VrfName const& vrf() const { return vrf_; }
   void handleNew();
   void handleDel();
-
- private:
-  L3::VrfName vrf_;
 };
 
+// An instance reactor's vrf() is the VRF whose engine the instance's LSA
+// count is asked of.
 class OspfMaxLsaSmCreator::ZelInstanceConfig
-    : public OspfMaxLsaSmCreatorReactor<Routing::Ospf::InstanceConfig::NotifieeConst> {
+    : public OspfMaxLsaSmCreatorReactor<Routing::Ospf::InstanceConfig::NotifieeConst>, public FiledVrfHolder {
  public:
   ZelInstanceConfig(Zel::Ptr<Routing::Ospf::InstanceConfig const> const& c, OspfMaxLsaSmCreator* t);
   ~ZelInstanceConfig() override { zelDoZombieReactors(true); }
