@@ -144,19 +144,17 @@ size_t pathEnd(Sv s) {
   return Sv::npos;
 }
 
-std::string pathFault(Sv text, std::string* canonical) {
+std::string readPath(Sv text, std::vector<Rib::VumPathElem>* path) {
   if (text.size() < 2 || pathEnd(text) != text.size())
     return "a path is [ELEMENT ...] in brackets, each element " + std::string(kElementForm);
   Words w = split(text.substr(1, text.size() - 2), false);
   if (!w.fault.empty()) return "bad path: " + w.fault;
-  std::string out = "[";
   for (size_t i = 0; i < w.words.size(); ++i) {
     Rib::VumPathElem e;
     if (!pathElement(w.words[i], e))
       return "element " + std::to_string(i + 1) + " of the path is not " + kElementForm;
-    out += (i ? " " : "") + e.text();
+    if (path) path->push_back(std::move(e));
   }
-  if (canonical) *canonical = out + "]";
   return "";
 }
 
@@ -219,7 +217,7 @@ std::string execFault(std::vector<Sv> const& w, std::vector<ExecValue>& values) 
   };
   if (w.size() < 2 || !operationName(w[1])) return at(1, "an operation name");
   if (w.size() < 3) return at(2, "a path");
-  std::string pathWrong = pathFault(w[2], nullptr);
+  std::string pathWrong = readPath(w[2], nullptr);
   if (!pathWrong.empty()) return std::string("not in the form \"") + kExecForm + "\": " + pathWrong;
   size_t i = 3;
   for (char const* part : {"set", "list"}) {
@@ -247,7 +245,7 @@ struct JournalForm {
   bool (*holds)(std::vector<Sv> const& w);
 };
 
-bool isPath(Sv w) { return pathFault(w, nullptr).empty(); }
+bool isPath(Sv w) { return readPath(w, nullptr).empty(); }
 bool handle(Sv w) { return w.substr(0, 7) == "handle=" && digits(w.substr(7)); }
 
 // The words of a request after its VRF: ID handle=H {...} [refused].
@@ -316,29 +314,76 @@ std::string journalFault(Sv line, Words& w, bool& exec, std::vector<ExecValue>& 
   return "not a journal line: one starts with " + firsts;
 }
 
+// The value after TAG=, read as its kind: a quoted string, a flag, a number
+// (decimal, or hex after 0x), an address, or else a bare word.
+LineValue lineValue(Sv v) {
+  LineValue out;
+  std::string t(v);
+  Brelt::IpAddr ip;
+  if (wholeQuoted(v)) {
+    out.kind = LineValue::Str;
+    out.str = Zel::unquoted(t);
+  } else if (v == "true" || v == "false") {
+    out.kind = LineValue::Flag;
+    out.word = v == "true";
+  } else if ((digits(v) || (v.size() > 2 && v[0] == '0' && (v[1] == 'x' || v[1] == 'X') &&
+                            v.find_first_not_of("0123456789abcdefABCDEF", 2) == Sv::npos)) &&
+             number32(v, out.word)) {
+    out.kind = LineValue::Word;
+  } else if (Brelt::IpAddr::parse(t, ip)) {
+    out.kind = LineValue::Ip;
+    out.word = ip.value();
+  } else {
+    out.kind = LineValue::Bare;
+    out.str = t;
+  }
+  return out;
+}
+
 }  // namespace
 
-std::string enginePathFault(std::string const& text, std::string* canonical) { return pathFault(text, canonical); }
+std::string LineValue::text() const {
+  switch (kind) {
+    case Word: return std::to_string(word);
+    case Flag: return word ? "true" : "false";
+    case Ip: return Brelt::IpAddr(word).stringValue();
+    case Str: return Zel::quoted(str);
+    case Bare: return str;
+  }
+  return str;
+}
 
-std::string engineLineFault(std::string const& line, EngineBlock block, std::string* canonical) {
+bool LineValue::plain() const {
+  if (kind == Str) return false;
+  if (kind != Bare) return true;
+  return !str.empty() && str.find_first_not_of("0123456789./:-") == std::string::npos;
+}
+
+std::string readEnginePath(std::string const& text, std::vector<Rib::VumPathElem>& path) {
+  path.clear();
+  return readPath(text, &path);
+}
+
+std::string readEngineLine(std::string const& line, EngineBlock block, EngineLine& out) {
   char const* form = block == EngineBlock::Lacks ? "[PATH]" : "[PATH] TAG=VALUE ...";
   Sv s = line;
   size_t end = pathEnd(s);
   if (end == Sv::npos) return std::string("not in the form \"") + form + "\": the line starts with a path in brackets";
-  std::string path;
-  std::string fault = pathFault(s.substr(0, end), &path);
+  out.path.clear();
+  out.values.clear();
+  out.partial = false;
+  std::string fault = readPath(s.substr(0, end), &out.path);
   if (!fault.empty()) return fault;
   if (end < s.size() && s[end] != ' ' && s[end] != '\t') return std::string("not in the form \"") + form + "\": a blank follows the path";
   Words w = split(s.substr(end), false);
   if (!w.fault.empty()) return std::string("not in the form \"") + form + "\": " + w.fault;
   if (block == EngineBlock::Lacks && !w.words.empty())
     return "expect engine lacks takes a path alone on each line, the path of the objects the engine lacks";
-  std::string out = path;
   for (size_t i = 0; i < w.words.size(); ++i) {
     if (w.words[i] == "...") {
       if (block != EngineBlock::Has) return "... (any other values) ends a line of expect engine has only";
       if (i + 1 != w.words.size()) return "... (any other values) ends the line";
-      out += " ...";
+      out.partial = true;
       continue;
     }
     U32 tag;
@@ -346,36 +391,38 @@ std::string engineLineFault(std::string const& line, EngineBlock block, std::str
     if (!tagValue(w.words[i], false, tag, value) || !valueForm(value))
       return std::string("not in the form \"") + form + "\": value " + std::to_string(i + 1) +
              " is not TAG=VALUE (TAG a decimal number of 32 bits, VALUE one value)";
-    out += " " + std::to_string(tag) + "=" + std::string(value);
+    out.values.emplace_back(tag, lineValue(value));
   }
-  if (canonical) *canonical = out;
   return "";
 }
 
-std::string journalLineFault(std::string const& line) {
+std::string readJournalLine(std::string const& line, JournalLine& out) {
   Words w;
-  bool exec;
   std::vector<ExecValue> values;
-  return journalFault(line, w, exec, values);
+  std::string fault = journalFault(line, w, out.exec, values);
+  if (!fault.empty()) return fault;
+  out.text = line;
+  out.words.assign(w.words.begin(), w.words.end());
+  out.values.clear();
+  if (out.exec) {
+    out.operation = Zel::unquoted(out.words[1]);
+    for (auto const& v : values) out.values.push_back(JournalLine::Value{v.word, v.tag, v.set});
+  }
+  return "";
 }
 
-std::string journalLineMasked(std::string const& line, std::function<bool(std::string const&, U32)> const& secret) {
-  Words w;
-  bool exec;
-  std::vector<ExecValue> values;
-  if (!journalFault(line, w, exec, values).empty()) return "(a line not in the journal's form)";
-  if (!exec) return line;
-  std::string name = Zel::unquoted(std::string(w.words[1]));
-  std::vector<std::string> out(w.words.begin(), w.words.end());
+std::string JournalLine::masked(std::function<bool(std::string const&, U32)> const& secret) const {
+  if (!exec) return text;
+  std::vector<std::string> out = words;
   for (auto const& v : values) {
-    if (!secret(name, v.tag)) continue;
+    if (!secret(operation, v.tag)) continue;
     std::string& x = out[v.word];
     // Any text at a key's tag is key text, quoted or not.
     x = x.substr(0, x.find('=') + 1) + "\"***\"" + (v.set ? "/\"***\"" : "");
   }
-  std::string text;
-  for (size_t i = 0; i < out.size(); ++i) text += (i ? " " : "") + out[i];
-  return text;
+  std::string t;
+  for (size_t i = 0; i < out.size(); ++i) t += (i ? " " : "") + out[i];
+  return t;
 }
 
 }  // namespace Host

@@ -71,46 +71,77 @@ std::string stripComment(std::string const& line) {
 
 namespace {
 
-// The characters splitLine looks at outside a quoted string; every other
-// one just belongs to the word.
-struct WordBreaks {
-  bool at[256] = {};
-  WordBreaks() {
-    for (unsigned char c : {'"', '{', '}', ' ', '\t', '\r'}) at[c] = true;
-  }
-  bool operator[](unsigned char c) const { return at[c]; }
-};
-WordBreaks const kWordBreak;
+bool blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
-// splitLine on n characters at line, which need not be a string of their own.
-std::vector<std::string> wordsAt(char const* line, size_t n, int lineNo) {
+// Just past the closing quote of the string that starts at i, or n.
+size_t quoteEnd(char const* line, size_t n, size_t i) {
+  for (++i; i < n; ++i) {
+    if (line[i] == '\\') ++i;
+    else if (line[i] == '"') return i + 1;
+  }
+  return n + 1;
+}
+
+// splitLine on n characters at line, which need not be a string of their
+// own; column is where they start in the scenario's line, for messages.
+std::vector<std::string> wordsAt(char const* line, size_t n, int lineNo, size_t column) {
+  auto at = [&](size_t i) { return "column " + std::to_string(column + i + 1) + ": "; };
+  // A quote, brace or = that a word holds outside a key would make it two
+  // values read as one (an entity named Ethernet1{enable=true ...}).
+  auto glued = [&](size_t i) {
+    char c = line[i];
+    if (c == '}') return ScenarioError{lineNo, at(i) + "a } without its {"};
+    if (c == '=')
+      return ScenarioError{lineNo, at(i) + "a word holds =; put a blank before the value, or quote the word"};
+    if (c == '"')
+      return ScenarioError{lineNo, at(i) + "a word holds a quote; put a blank before the string, or quote the whole word"};
+    return ScenarioError{lineNo, at(i) + "a word holds {; put a blank before {, or quote the word"};
+  };
+  auto after = [&](size_t i, char const* what) {
+    if (i < n && !blank(line[i]))
+      throw ScenarioError{lineNo, at(i) + "more text follows " + what + "; put a blank after it, or quote the whole word"};
+  };
   std::vector<std::string> out;
   out.reserve(8);
   size_t i = 0;
   while (i < n) {
-    if (line[i] == ' ' || line[i] == '\t' || line[i] == '\r') { ++i; continue; }
+    if (blank(line[i])) { ++i; continue; }
     size_t start = i;
-    int depth = 0;
-    bool inQuote = false;
+    int bracket = 0, brace = 0;
+    if (line[i] == '"') {
+      i = quoteEnd(line, n, i);
+      if (i > n) throw ScenarioError{lineNo, "unterminated string"};
+      after(i, "a quoted string");
+      out.emplace_back(line + start, i - start);
+      continue;
+    }
+    bool group = line[i] == '{';
     for (; i < n; ++i) {
       char c = line[i];
-      if (inQuote) {
-        if (c == '\\') ++i;
-        else if (c == '"') inQuote = false;
-        continue;
-      }
-      if (!kWordBreak[static_cast<unsigned char>(c)]) continue;
-      if (c == '"') inQuote = true;
-      else if (c == '{') ++depth;
-      else if (c == '}') {
-        if (--depth < 0) throw ScenarioError{lineNo, "unbalanced }"};
-      } else if ((c == ' ' || c == '\t' || c == '\r') && depth == 0) {
+      if (c == '"') {
+        if (!bracket && !brace) throw glued(i);
+        i = quoteEnd(line, n, i);
+        if (i > n) throw ScenarioError{lineNo, "unterminated string"};
+        --i;
+      } else if (c == '{') {
+        if (!bracket && !brace && !group) throw glued(i);
+        ++brace;
+      } else if (c == '}') {
+        if (!brace) throw bracket ? ScenarioError{lineNo, at(i) + "a } without its {"} : glued(i);
+        if (--brace == 0 && group && !bracket) { ++i; break; }
+      } else if (c == '[' && !brace) {
+        ++bracket;
+      } else if (c == ']' && !brace && bracket) {
+        --bracket;
+      } else if (c == '=' && !bracket && !brace) {
+        throw glued(i);
+      } else if (blank(c) && !brace) {
         break;
       }
     }
-    if (inQuote) throw ScenarioError{lineNo, "unterminated string"};
-    if (depth > 0) throw ScenarioError{lineNo, "unterminated {"};
-    out.emplace_back(line + start, std::min(i, n) - start);
+    if (brace > 0) throw ScenarioError{lineNo, "unterminated {"};
+    if (group) after(i, "a {...} group");
+    out.emplace_back(line + start, i - start);
   }
   return out;
 }
@@ -118,7 +149,7 @@ std::vector<std::string> wordsAt(char const* line, size_t n, int lineNo) {
 }  // namespace
 
 std::vector<std::string> splitLine(std::string const& line, int lineNo) {
-  return wordsAt(line.data(), line.size(), lineNo);
+  return wordsAt(line.data(), line.size(), lineNo, 0);
 }
 
 namespace {
@@ -139,18 +170,26 @@ std::string stepList() {
   return out + ", expect (journal, journal has, engine, engine has, engine lacks, trace, log, exception, PATH VALUE)";
 }
 
-// A line of a block in its block's form (engine lines as the engine prints
-// their paths and tags); a line out of form is refused without its text.
-std::string blockLine(StepKind kind, std::string const& line, int lineNo) {
-  std::string out = line, fault;
-  switch (kind) {
-    case StepKind::ExpectEngine: fault = engineLineFault(line, EngineBlock::Whole, &out); break;
-    case StepKind::ExpectEngineHas: fault = engineLineFault(line, EngineBlock::Has, &out); break;
-    case StepKind::ExpectEngineLacks: fault = engineLineFault(line, EngineBlock::Lacks, &out); break;
-    default: fault = journalLineFault(line); break;
+// Reads a line of a block into the step, in its block's form; a line out
+// of form is refused without its text.
+void blockLine(Step& s, std::string const& line, int lineNo) {
+  std::string fault;
+  auto engine = [&](EngineBlock b) {
+    s.engine.emplace_back();
+    s.engine.back().line = lineNo;
+    return readEngineLine(line, b, s.engine.back());
+  };
+  switch (s.kind) {
+    case StepKind::ExpectEngine: fault = engine(EngineBlock::Whole); break;
+    case StepKind::ExpectEngineHas: fault = engine(EngineBlock::Has); break;
+    case StepKind::ExpectEngineLacks: fault = engine(EngineBlock::Lacks); break;
+    default:
+      s.journal.emplace_back();
+      s.journal.back().line = lineNo;
+      fault = readJournalLine(line, s.journal.back());
+      break;
   }
   if (!fault.empty()) throw ScenarioError{lineNo, fault};
-  return out;
 }
 
 // The rest of the line after its first n words, trimmed; a text wholly in
@@ -164,12 +203,36 @@ std::string restAfterWords(std::string const& line, size_t n) {
   return trim(line.substr(i));
 }
 
-std::string wantedText(std::string const& rest, int lineNo) {
-  if (rest.size() >= 2 && rest.front() == '"' && rest.back() == '"') {
-    auto words = splitLine(rest, lineNo);
-    if (words.size() == 1) return Zel::unquoted(rest);
-  }
+std::string wantedText(std::string const& rest) {
+  if (rest.size() >= 2 && rest.front() == '"' && quoteEnd(rest.data(), rest.size(), 0) == rest.size())
+    return Zel::unquoted(rest);
   return rest;
+}
+
+// The first two blank-separated tokens of a step, as written: the steps
+// whose rest is not words (an engine path, a text) are told by them.
+std::pair<std::string, std::string> leadingTokens(char const* p, size_t n) {
+  size_t i = 0;
+  auto token = [&] {
+    while (i < n && blank(p[i])) ++i;
+    size_t b = i;
+    while (i < n && !blank(p[i])) ++i;
+    return std::string(p + b, i - b);
+  };
+  std::string first = token();
+  return {first, token()};
+}
+
+// show engine [PREFIX]: the prefix is an engine path, which holds blanks
+// and quotes; it is read as one.
+void showEngine(Step& s, std::string const& step, int lineNo) {
+  std::string prefix = restAfterWords(step, 2);
+  if (prefix.empty()) return;
+  if (prefix.front() != '[' || prefix.back() != ']')
+    throw ScenarioError{lineNo, "expected \"show engine [PREFIX]\", PREFIX a path such as [0x800 0x814=\"et1\"]"};
+  std::string fault = readEnginePath(prefix, s.prefix);
+  if (!fault.empty()) throw ScenarioError{lineNo, "show engine PREFIX: " + fault};
+  s.hasPrefix = true;
 }
 
 }  // namespace
@@ -206,9 +269,25 @@ std::vector<Step> parseScenario(std::string const& text) {
     // for the steps that want its text.
     LineAt at = stepAt(text, lines[i]);
     if (at.len == 0) continue;
-    auto words = wordsAt(text.data() + at.pos, at.len, lineNo);
     Step s;
     s.line = lineNo;
+    auto lead = leadingTokens(text.data() + at.pos, at.len);
+    if (lead.first == "show" && lead.second == "engine") {
+      s.kind = StepKind::Show;
+      s.words = {"engine"};
+      showEngine(s, std::string(text, at.pos, at.len), lineNo);
+      steps.push_back(std::move(s));
+      continue;
+    }
+    if (lead.first == "expect" && (lead.second == "trace" || lead.second == "exception")) {
+      s.kind = lead.second == "trace" ? StepKind::ExpectTrace : StepKind::ExpectException;
+      // The wanted text keeps its comment-free form from the raw line.
+      s.text = wantedText(restAfterWords(std::string(text, at.pos, at.len), 2));
+      if (s.text.empty()) throw ScenarioError{lineNo, "expect " + lead.second + " needs the text"};
+      steps.push_back(std::move(s));
+      continue;
+    }
+    auto words = wordsAt(text.data() + at.pos, at.len, lineNo, at.pos - lines[i].pos);
     std::string const& kw = words[0];
     bool known = false;
     for (auto const& k : kKeywords) {
@@ -237,11 +316,6 @@ std::vector<Step> parseScenario(std::string const& text) {
         else if (words.size() == 2) s.kind = StepKind::ExpectEngine;
         else throw ScenarioError{lineNo, "expected \"expect engine\", \"expect engine has\" or \"expect engine lacks\""};
         block = true;
-      } else if (what == "trace" || what == "exception") {
-        s.kind = what == "trace" ? StepKind::ExpectTrace : StepKind::ExpectException;
-        // The wanted text keeps its comment-free form from the raw line.
-        s.text = wantedText(restAfterWords(std::string(text, at.pos, at.len), 2), lineNo);
-        if (s.text.empty()) throw ScenarioError{lineNo, "expect " + what + " needs the text"};
       } else if (what == "log") {
         s.kind = StepKind::ExpectLog;
         s.words.assign(words.begin() + 2, words.end());
@@ -258,7 +332,7 @@ std::vector<Step> parseScenario(std::string const& text) {
           std::string b = stepText(text, lines[i]);
           if (b.empty()) continue;
           if (b == "end") { ended = true; break; }
-          s.block.push_back(blockLine(s.kind, b, int(i) + 1));
+          blockLine(s, b, int(i) + 1);
         }
         if (!ended) throw ScenarioError{lineNo, "expect " + what + (words.size() == 3 ? " " + words[2] : "") + " without end"};
       }

@@ -136,6 +136,7 @@ Engine::State::iterator Engine::object(PathRef path) {
   if (it != state_.end()) return it;
   it = state_.emplace(std::vector<VumPathElem>(path.begin(), path.end()), Values()).first;
   byHash_.emplace(h, it);
+  for (auto const& e : path) keyKinds_[e.tag] |= 1u << e.kind;
   return it;
 }
 
@@ -174,8 +175,12 @@ void Engine::apply(Pending& p) {
   Values& o = found->second;
   for (size_t i = p.first; i < p.last; ++i) {
     auto& tv = pendingValues_[i];
-    if (tv.second.kind == Value::Reset) valueErase(o, tv.first);
-    else valueIs(o, tv.first, std::move(tv.second));
+    if (tv.second.kind == Value::Reset) {
+      valueErase(o, tv.first);
+      continue;
+    }
+    if (tv.second.secret && path.size) secretTags_.insert({path.data[path.size - 1].tag, tv.first});
+    valueIs(o, tv.first, std::move(tv.second));
   }
 }
 
@@ -212,29 +217,40 @@ void Engine::commitOp(VumOp const& op) {
   applyPending();
 }
 
-// The lines sort by their path text, as the state has always been printed.
-std::vector<std::string> Engine::stateLines(bool revealSecrets) const {
-  std::vector<std::pair<std::string, Values const*>> keyed;
+// The objects sort by their path text, as the state has always been printed.
+std::vector<Engine::Object> Engine::objects() const {
+  std::vector<std::pair<std::string, Object>> keyed;
   keyed.reserve(state_.size());
-  for (auto const& kv : state_) {
-    std::string key = "[";
-    for (size_t i = 0; i < kv.first.size(); ++i) {
-      if (i) key += ' ';
-      key += kv.first[i].text();
-    }
-    key += ']';
-    keyed.emplace_back(std::move(key), &kv.second);
-  }
-  std::sort(keyed.begin(), keyed.end(),
-            [](auto const& a, auto const& b) { return a.first < b.first; });
-  std::vector<std::string> out;
+  for (auto const& kv : state_) keyed.emplace_back(pathText(kv.first), Object{&kv.first, &kv.second});
+  std::sort(keyed.begin(), keyed.end(), [](auto const& a, auto const& b) { return a.first < b.first; });
+  std::vector<Object> out;
   out.reserve(keyed.size());
-  for (auto& k : keyed) {
-    std::string l = std::move(k.first);
-    for (auto const& tv : *k.second) l += " " + std::to_string(tv.first) + "=" + tv.second.text(revealSecrets);
-    out.push_back(std::move(l));
-  }
+  for (auto const& k : keyed) out.push_back(k.second);
   return out;
+}
+
+bool Engine::Object::keyBearing() const {
+  for (auto const& tv : *values)
+    if (tv.second.secret) return true;
+  return false;
+}
+
+std::string Engine::Object::line(bool revealSecrets) const {
+  std::string l = pathText(*path);
+  for (auto const& tv : *values) l += " " + std::to_string(tv.first) + "=" + tv.second.text(revealSecrets);
+  return l;
+}
+
+std::vector<std::string> Engine::stateLines(bool revealSecrets) const {
+  std::vector<std::string> out;
+  out.reserve(state_.size());
+  for (auto const& o : objects()) out.push_back(o.line(revealSecrets));
+  return out;
+}
+
+unsigned Engine::keyKindsAt(U32 tag) const {
+  auto it = keyKinds_.find(tag);
+  return it == keyKinds_.end() ? 0 : it->second;
 }
 
 Engine::Request const* Engine::request(U16 handle) const {
@@ -284,6 +300,8 @@ void Engine::reset() {
   pendingValues_.clear();
   state_.clear();
   byHash_.clear();
+  keyKinds_.clear();
+  secretTags_.clear();
   ++epoch_;
   requests_.clear();
   refuseRequests_ = false;

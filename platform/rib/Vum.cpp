@@ -75,11 +75,16 @@ Zel::Ptr<VumTagArray> VumTagArray::copy() const {
   return c;
 }
 
-std::string VumTagArray::text() const {
+std::string pathText(std::vector<VumPathElem> const& path) {
   std::string out = "[";
-  for (size_t i = 0; i < elems_.size(); ++i) out += (i ? " " : "") + elems_[i].text();
+  for (size_t i = 0; i < path.size(); ++i) {
+    if (i) out += ' ';
+    out += path[i].text();
+  }
   return out + "]";
 }
+
+std::string VumTagArray::text() const { return pathText(elems_); }
 
 std::string VumValue::text(bool maskStrings) const {
   std::string t = std::to_string(tag);
