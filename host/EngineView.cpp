@@ -57,13 +57,14 @@ using EngineValue = Rib::Engine::Value;
 
 // Whether a written value is the engine's, by kind and value. A secret one
 // matches its real text, or "***" for any key.
-bool valueMatches(LineValue const& w, EngineValue const& v) {
+bool valueMatches(EngineValue const& w, EngineValue const& v) {
+  if (w.kind != v.kind) return false;
   switch (v.kind) {
-    case EngineValue::Word: return w.kind == LineValue::Word && w.word == v.word;
-    case EngineValue::Flag: return w.kind == LineValue::Flag && w.word == v.word;
-    case EngineValue::Ip: return w.kind == LineValue::Ip && w.word == v.word;
-    case EngineValue::Str: return w.kind == LineValue::Str && (w.str == v.str || (v.secret && w.str == "***"));
-    case EngineValue::Text: return w.kind == LineValue::Bare && w.str == v.str;
+    case EngineValue::Word:
+    case EngineValue::Flag:
+    case EngineValue::Ip: return w.word == v.word;
+    case EngineValue::Str: return w.str == v.str || (v.secret && w.str == "***");
+    case EngineValue::Text: return w.str == v.str;
     case EngineValue::Reset: break;
   }
   return false;
@@ -107,7 +108,7 @@ std::string shownLine(EngineLine const& e, Rib::Engine::Object const* same) {
   U32 last = e.path.empty() ? 0 : e.path.back().tag;
   bool keyBearing = same && same->keyBearing();
   for (auto const& tv : e.values) {
-    LineValue const& w = tv.second;
+    EngineValue const& w = tv.second;
     EngineValue const* v = same ? valueAt(*same, tv.first) : nullptr;
     // At a tag the object holds a key (or such objects have held one),
     // whatever the line writes there is key text, quoted or not; at an
@@ -115,8 +116,8 @@ std::string shownLine(EngineLine const& e, Rib::Engine::Object const* same) {
     // lacks, or an object the engine lacks, gives no say on whether a text
     // is a key: only what reads as a number, a flag or an address is shown.
     bool secret = v ? v->secret : engine.secretAt(last, tv.first);
-    bool masked = secret || (!w.plain() && (!v || keyBearing));
-    out += " " + std::to_string(tv.first) + "=" + (masked ? std::string(kMasked) : w.text());
+    bool masked = secret || (!plainValue(w) && (!v || keyBearing));
+    out += " " + std::to_string(tv.first) + "=" + (masked ? std::string(kMasked) : w.text(true));
   }
   if (e.partial) out += " ...";
   return out;

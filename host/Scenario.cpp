@@ -230,7 +230,7 @@ void showEngine(Step& s, std::string const& step, int lineNo) {
   if (prefix.empty()) return;
   if (prefix.front() != '[' || prefix.back() != ']')
     throw ScenarioError{lineNo, "expected \"show engine [PREFIX]\", PREFIX a path such as [0x800 0x814=\"et1\"]"};
-  std::string fault = readEnginePath(prefix, s.prefix);
+  std::string fault = Rib::readPath(prefix, &s.prefix);
   if (!fault.empty()) throw ScenarioError{lineNo, "show engine PREFIX: " + fault};
   s.hasPrefix = true;
 }

@@ -1,6 +1,7 @@
 #include "rib/Engine.h"
 #include <algorithm>
 #include <cstring>
+#include "rib/LineForms.h"
 #include "zel/Value.h"
 
 namespace Rib {
@@ -17,10 +18,6 @@ void Engine::journal(std::string const& line) {
 
 void Engine::secretIs(std::string const& opName, U32 tag) { secrets_.insert({opName, tag}); }
 bool Engine::isSecret(std::string const& opName, U32 tag) const { return secrets_.count({opName, tag}) != 0; }
-
-static std::string opNameText(std::string const& n) {
-  return n.find(' ') != std::string::npos || n.empty() ? Zel::quoted(n) : n;
-}
 
 Engine::Pending Engine::snapshot(VumOp const& op) {
   Pending p;
@@ -89,24 +86,7 @@ std::string Engine::Value::text(bool revealSecrets) const {
 }
 
 void Engine::execute(VumOp const& op) {
-  if (journalWanted()) {
-    std::string name = op.name().stringValue();
-    std::string line = "exec " + opNameText(name) + " " + (op.path() ? op.path()->text() : "[]");
-    if (!op.sets().empty()) {
-      line += " set";
-      for (auto const& s : op.sets()) {
-        bool secret = isSecret(name, s.value.tag);
-        std::string v = s.value.text(secret), d = s.dflt.text(secret);
-        line += " " + v + "/" + d.substr(d.find('=') + 1);
-      }
-    }
-    if (op.value() && !op.value()->values().empty()) {
-      line += " list";
-      for (auto const& v : op.value()->values()) line += " " + v.text(isSecret(name, v.tag));
-    }
-    if (op.deletion()) line += " delete";
-    journal(line);
-  }
+  if (journalWanted()) journal(execLine(op, *this));
   pending_.push_back(snapshot(op));
 }
 
@@ -207,13 +187,12 @@ void Engine::applyPending() {
 }
 
 void Engine::commitAll() {
-  if (journalWanted()) journal("commit");
+  if (journalWanted()) journal(commitLine());
   applyPending();
 }
 
 void Engine::commitOp(VumOp const& op) {
-  if (journalWanted())
-    journal("op-commit " + opNameText(op.name().stringValue()) + " " + (op.path() ? op.path()->text() : "[]"));
+  if (journalWanted()) journal(opCommitLine(op));
   applyPending();
 }
 
