@@ -24,7 +24,7 @@ std::string hexTag(U32 tag) {
 
 }  // namespace
 
-void checkKeyKinds(std::vector<Rib::VumPathElem> const& path, int line) {
+void checkKeyKinds(std::vector<Rib::VumPathElem> const& path, int line, std::string const& where) {
   auto const& engine = Rib::Engine::instance();
   for (size_t i = 0; i < path.size(); ++i) {
     unsigned kinds = engine.keyKindsAt(path[i].tag);
@@ -33,7 +33,7 @@ void checkKeyKinds(std::vector<Rib::VumPathElem> const& path, int line) {
     for (unsigned k = 0; k < 5; ++k)
       if (kinds & (1u << k))
         wanted += std::string(wanted.empty() ? "" : " or ") + kKeyKinds[k].what + ", such as " + tag + kKeyKinds[k].example;
-    throw ScenarioError{line, "element " + std::to_string(i + 1) + " of the path: the engine's objects have " + tag +
+    throw ScenarioError{line, where + "element " + std::to_string(i + 1) + " of the path: the engine's objects have " + tag +
                                   " with " + wanted + ", not with " + kKeyKinds[path[i].kind].what};
   }
 }

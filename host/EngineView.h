@@ -12,11 +12,11 @@ namespace Host {
 // The engine's committed objects now, in path-text order.
 std::vector<Rib::Engine::Object> engineObjects();
 
-// Refuses (ScenarioError at line) a path element whose key is of another
+// Refuses (ScenarioError at line, after where) a path element whose key is of another
 // kind than the engine's objects have at its tag, such as a number where
 // the engine keys areas by address: such a path could name no object, and
 // "lacks" would hold by its spelling.
-void checkKeyKinds(std::vector<Rib::VumPathElem> const& path, int line);
+void checkKeyKinds(std::vector<Rib::VumPathElem> const& path, int line, std::string const& where = "");
 
 // How an expected line compares with an object at the same path.
 struct Comparison {

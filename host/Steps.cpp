@@ -524,7 +524,7 @@ void showEntity(Context& ctx, Zel::Ptr<Zel::PtrInterface> const& e, std::string 
 
 void runShow(Context& ctx, Step const& s) {
   if (!s.words.empty() && s.words[0] == "engine") {
-    if (s.hasPrefix) checkKeyKinds(s.prefix, s.line);
+    if (s.hasPrefix) checkKeyKinds(s.prefix, s.line, "show engine PREFIX: ");
     for (auto const& o : engineObjects())
       if (underPrefix(o, s.prefix)) ctx.print(o.line());
     return;
