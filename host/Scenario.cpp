@@ -73,13 +73,10 @@ namespace {
 
 bool blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
-// Just past the closing quote of the string that starts at i, or n.
+// Just past the closing quote of the string that starts at i, or past n.
 size_t quoteEnd(char const* line, size_t n, size_t i) {
-  for (++i; i < n; ++i) {
-    if (line[i] == '\\') ++i;
-    else if (line[i] == '"') return i + 1;
-  }
-  return n + 1;
+  size_t end = Rib::quoteEnd(std::string_view(line, n), i);
+  return end == std::string_view::npos ? n + 1 : end;
 }
 
 // splitLine on n characters at line, which need not be a string of their

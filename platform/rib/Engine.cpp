@@ -57,8 +57,11 @@ Engine::Pending Engine::snapshot(VumOp const& op) {
         break;
       }
       case VumValue::ScalarV: {
+        // A scalar stands where a key's text would (no key): it is the
+        // key's value all the same, so its object still holds a key.
         Value x;
         x.kind = Value::Text;
+        x.secret = isSecret(op.name().stringValue(), v.tag);
         std::string t = v.text();
         x.str = t.substr(t.find('=') + 1);
         values.emplace_back(v.tag, std::move(x));

@@ -42,6 +42,8 @@ class Engine {
   // state is printed.
   struct Value {
     enum Kind : unsigned char { Word, Flag, Ip, Str, Text, Reset } kind = Word;
+    // At a secret (operation, tag): a string prints as "***"; a scalar (the
+    // form of "no key") prints as it is.
     bool secret = false;
     U32 word = 0;
     std::string str;  // Str: the string itself; Text: the printed form
