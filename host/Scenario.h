@@ -35,16 +35,4 @@ struct ScenarioError {
 // Throws ScenarioError.
 std::vector<Step> parseScenario(std::string const& text);
 
-// Splits a line into words: a double-quoted string (with \" and \\), a
-// {...} group, or a run of other non-blank characters, in which quotes,
-// braces and = stand only inside the [KEY] of a path
-// (cfg.intfConfig["et 1"]). A word glued to another (Ethernet1{enable=true},
-// md5Auth[1]="K") is refused at its column. Throws ScenarioError with the
-// given line; the message never repeats the line, which may hold a key.
-std::vector<std::string> splitLine(std::string const& line, int lineNo);
-
-// The line without its comment (# outside a quoted string).
-std::string stripComment(std::string const& line);
-std::string trim(std::string const& s);
-
 }  // namespace Host
