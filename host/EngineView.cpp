@@ -38,12 +38,7 @@ void checkKeyKinds(std::vector<Rib::VumPathElem> const& path, int line, std::str
   }
 }
 
-bool samePath(std::vector<Rib::VumPathElem> const& a, std::vector<Rib::VumPathElem> const& b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (a[i] != b[i]) return false;
-  return true;
-}
+bool samePath(std::vector<Rib::VumPathElem> const& a, std::vector<Rib::VumPathElem> const& b) { return a == b; }
 
 Rib::Engine::Object const* objectAt(EngineLine const& e, std::vector<Rib::Engine::Object> const& objects) {
   for (auto const& o : objects)
