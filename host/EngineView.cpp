@@ -80,6 +80,11 @@ Comparison compare(EngineLine const& e, Rib::Engine::Object const& o) {
   if (!e.partial) {
     c.otherTags = e.values.size() != values.size();
     for (size_t i = 0; i < e.values.size() && !c.otherTags; ++i) c.otherTags = e.values[i].first != values[i].first;
+    for (auto const& tv : values) {
+      bool written = false;
+      for (auto const& w : e.values) written = written || w.first == tv.first;
+      if (!written) c.unwritten.push_back(tv.first);
+    }
   }
   for (auto const& tv : e.values) {
     EngineValue const* v = valueAt(o, tv.first);

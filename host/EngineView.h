@@ -24,6 +24,7 @@ struct Comparison {
   bool keyDiffers = false;  // it would be, but for a key's text
   std::vector<U32> differ;  // tags written whose values differ
   std::vector<U32> absent;  // tags written that the object lacks
+  std::vector<U32> unwritten;  // a whole line: the object's tags it lacks
   bool otherTags = false;   // a whole line whose tags are not the object's
 };
 // Only for an object at the line's path: the same values in the same order

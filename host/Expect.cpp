@@ -88,21 +88,14 @@ std::string tagList(std::vector<U32> const& tags) {
 }
 
 // What marks an expected line that differs from the object at its path:
-// the tags whose values differ, and those the object lacks.
-std::string differences(EngineLine const& e, Rib::Engine::Object const& o, Comparison const& c) {
+// the tags whose values differ, those the object lacks, and for a whole
+// line those it lacks.
+std::string differences(Comparison const& c) {
   std::vector<std::string> parts;
   if (!c.differ.empty()) parts.push_back("differs at " + tagList(c.differ));
   if (!c.absent.empty()) parts.push_back("the object has no " + tagList(c.absent));
-  if (!e.partial) {
-    std::vector<U32> unwritten;
-    for (auto const& tv : *o.values) {
-      bool written = false;
-      for (auto const& w : e.values) written = written || w.first == tv.first;
-      if (!written) unwritten.push_back(tv.first);
-    }
-    if (!unwritten.empty()) parts.push_back("the line lacks " + tagList(unwritten));
-    else if (c.otherTags && parts.empty()) parts.push_back("its tags stand in another order than the object's");
-  }
+  if (!c.unwritten.empty()) parts.push_back("the line lacks " + tagList(c.unwritten));
+  else if (c.otherTags && parts.empty()) parts.push_back("its tags stand in another order than the object's");
   std::string out;
   for (auto const& p : parts) out += (out.empty() ? "   (" : "; ") + p;
   return out.empty() ? out : out + ")";
@@ -116,7 +109,7 @@ std::string shownEngineLine(EngineLine const& e, Rib::Engine::Object const* o, b
   if (!o) return shown;
   Comparison c = compare(e, *o);
   if (c.same) return shown;
-  return shown + (c.keyDiffers && keyNote ? "   (a key's text differs)" : differences(e, *o, c));
+  return shown + (c.keyDiffers && keyNote ? "   (a key's text differs)" : differences(c));
 }
 
 void checkBlockKeyKinds(Step const& s) {
