@@ -116,7 +116,7 @@ std::string shownLine(EngineLine const& e, Rib::Engine::Object const* same) {
     // lacks, or an object the engine lacks, gives no say on whether a text
     // is a key: only what reads as a number, a flag or an address is shown.
     bool secret = v ? v->secret : engine.secretAt(last, tv.first);
-    bool masked = secret || (!plainValue(w) && (!v || keyBearing));
+    bool masked = secret || (!Rib::plainValue(w) && (!v || keyBearing));
     out += " " + std::to_string(tv.first) + "=" + (masked ? std::string(kMasked) : w.text(true));
   }
   if (e.partial) out += " ...";

@@ -73,8 +73,7 @@ std::vector<std::string> journalSince() {
 // holds secret for that operation read "***", as the journal prints them,
 // whatever text the expectation gives.
 std::string shownJournalLine(JournalLine const& want, std::vector<std::string> const& got) {
-  auto& engine = Rib::Engine::instance();
-  std::string out = want.masked([&](std::string const& op, U32 tag) { return engine.isSecret(op, tag); });
+  std::string out = want.masked(Rib::Engine::instance());
   if (out != want.text && std::find(got.begin(), got.end(), out) != got.end()) out += "   (the journal shows keys as \"***\")";
   return out;
 }

@@ -5,12 +5,6 @@ namespace Host {
 
 using Sv = std::string_view;
 
-bool plainValue(Rib::Engine::Value const& v) {
-  if (v.kind == Rib::Engine::Value::Str) return false;
-  if (v.kind != Rib::Engine::Value::Text) return true;
-  return !v.str.empty() && v.str.find_first_not_of("0123456789./:-") == std::string::npos;
-}
-
 std::string readEngineLine(std::string const& line, EngineBlock block, EngineLine& out) {
   char const* form = block == EngineBlock::Lacks ? "[PATH]" : "[PATH] TAG=VALUE ...";
   Sv s = line;

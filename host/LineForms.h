@@ -11,11 +11,6 @@
 
 namespace Host {
 
-// Whether a value written in an engine-block line is a number, a flag, an
-// address, or a text of digits, dots, slashes, colons and dashes: nothing a
-// key could be mistaken for.
-bool plainValue(Rib::Engine::Value const& v);
-
 // The blocks of engine lines: a whole configuration, objects it has (whose
 // lines may end with "..."), and paths it lacks.
 enum class EngineBlock { Whole, Has, Lacks };

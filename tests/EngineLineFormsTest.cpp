@@ -96,7 +96,7 @@ TEST_F(EngineLineFormsTest, EveryJournalLineTheEngineWritesReadsBackInItsForm) {
     Rib::JournalLine read;
     EXPECT_EQ(Rib::readJournalLine(l, read), "");
     // The engine masked its keys already: masking what it wrote changes nothing.
-    EXPECT_EQ(read.masked([](std::string const& op, U32 tag) { return Rib::Engine::instance().isSecret(op, tag); }), l);
+    EXPECT_EQ(read.masked(Rib::Engine::instance()), l);
   }
   Rib::JournalLine first, key;
   Rib::readJournalLine(lines[0], first);
@@ -105,10 +105,10 @@ TEST_F(EngineLineFormsTest, EveryJournalLineTheEngineWritesReadsBackInItsForm) {
   std::vector<U32> tags;
   for (auto const& v : first.values) tags.push_back(v.tag);
   EXPECT_EQ(tags, (std::vector<U32>{4, 17, 1, 28}));
-  Rib::readJournalLine(lines[1], key);
-  ASSERT_EQ(key.values.size(), 2u);
-  EXPECT_EQ(key.masked([](std::string const&, U32 tag) { return tag == 2; }),
-            "exec Md5Auth [0x800 0x801=7 0x803=0.0.0.1 0x805=\"et 1\" 0x807=1] list 2=\"***\" 3=\"***\"");
+  // An expected line of an operation that carries keys shows no string.
+  Rib::readJournalLine("exec Md5Auth [0x816=1] set 2=\"k3y\"/0 list 2=k3y 3=\"k3y\" 4=1 5=true", key);
+  EXPECT_EQ(key.masked(Rib::Engine::instance()),
+            "exec Md5Auth [0x816=1] set 2=\"***\"/\"***\" list 2=\"***\" 3=\"***\" 4=1 5=true");
 }
 
 TEST_F(EngineLineFormsTest, EveryStatePathAndValueReadsBackAsTheEngineHoldsIt) {

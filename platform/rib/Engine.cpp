@@ -18,6 +18,10 @@ void Engine::journal(std::string const& line) {
 
 void Engine::secretIs(std::string const& opName, U32 tag) { secrets_.insert({opName, tag}); }
 bool Engine::isSecret(std::string const& opName, U32 tag) const { return secrets_.count({opName, tag}) != 0; }
+bool Engine::bearsKeys(std::string const& opName) const {
+  auto it = secrets_.lower_bound({opName, 0});
+  return it != secrets_.end() && it->first == opName;
+}
 
 Engine::Pending Engine::snapshot(VumOp const& op) {
   Pending p;

@@ -37,6 +37,8 @@ class Engine {
   // and the state text print them as "***".
   void secretIs(std::string const& opName, U32 tag);
   bool isSecret(std::string const& opName, U32 tag) const;
+  // Whether the operation has a secret tag: it carries keys.
+  bool bearsKeys(std::string const& opName) const;
 
   // A committed value as the operation gave it; its text is made when the
   // state is printed.

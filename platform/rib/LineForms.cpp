@@ -74,6 +74,12 @@ Engine::Value readValue(Sv v) {
   return out;
 }
 
+bool plainValue(Engine::Value const& v) {
+  if (v.kind == Engine::Value::Str) return false;
+  if (v.kind != Engine::Value::Text) return true;
+  return !v.str.empty() && v.str.find_first_not_of("0123456789./:-") == std::string::npos;
+}
+
 namespace {
 
 // A decimal number of 32 bits.
@@ -206,12 +212,22 @@ bool tagAndValue(Sv w, bool pair, U32& tag) {
 }
 
 // VALUE/DEFAULT, as the journal shows a set value.
-bool valueAndDefault(Sv v) {
+// VALUE/DEFAULT split at its slash; false without one.
+bool setParts(Sv v, Sv& value, Sv& dflt) {
   if (v.empty()) return false;
   size_t slash = v[0] == '"' ? quoteEnd(v, 0) : v.find('/');
   if (slash == Sv::npos || slash >= v.size() || v[slash] != '/') return false;
-  return valueForm(v.substr(0, slash)) && valueForm(v.substr(slash + 1));
+  value = v.substr(0, slash);
+  dflt = v.substr(slash + 1);
+  return true;
 }
+
+bool valueAndDefault(Sv v) {
+  Sv value, dflt;
+  return setParts(v, value, dflt) && valueForm(value) && valueForm(dflt);
+}
+
+bool plainText(Sv v) { return plainValue(readValue(v)); }
 
 // {TAG=VALUE ...}, a plain value list as the journal shows it.
 bool plainList(Sv w) {
@@ -376,14 +392,21 @@ std::string readJournalLine(std::string const& line, JournalLine& out) {
   return "";
 }
 
-std::string JournalLine::masked(std::function<bool(std::string const&, U32)> const& secret) const {
+std::string JournalLine::masked(Engine const& engine) const {
   if (!exec) return text;
+  bool bearsKeys = engine.bearsKeys(operation);
   std::vector<std::string> out = words;
   for (auto const& v : values) {
-    if (!secret(operation, v.tag)) continue;
     std::string& x = out[v.word];
-    // Any text at a key's tag is key text, quoted or not.
-    x = x.substr(0, x.find('=') + 1) + "\"***\"" + (v.set ? "/\"***\"" : "");
+    size_t eq = x.find('=');
+    // Any text at a key's tag is key text, quoted or not; and an operation
+    // that carries keys may hold one in any string it is written with.
+    bool secret = engine.isSecret(operation, v.tag);
+    if (!secret && bearsKeys) {
+      Sv written = Sv(x).substr(eq + 1), value = written, dflt;
+      secret = v.set && setParts(written, value, dflt) ? !plainText(value) || !plainText(dflt) : !plainText(written);
+    }
+    if (secret) x = x.substr(0, eq + 1) + "\"***\"" + (v.set ? "/\"***\"" : "");
   }
   std::string t;
   for (size_t i = 0; i < out.size(); ++i) t += (i ? " " : "") + out[i];

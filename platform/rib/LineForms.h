@@ -3,7 +3,6 @@
 // once, with its printer and with the reader that tells a line of that form
 // (what a scenario expects) into its parts; the two cannot drift apart.
 #pragma once
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,6 +39,10 @@ bool tagValue(std::string_view w, bool pair, U32& tag, std::string_view& value);
 // any other word is a text (as a scalar prints, scalar(1,2)).
 Engine::Value readValue(std::string_view text);
 
+// Whether a value is a number, a flag, an address, or a text of digits,
+// dots, slashes, colons and dashes: nothing a key could be mistaken for.
+bool plainValue(Engine::Value const& v);
+
 // The end of the path that starts s: just past its ], or npos.
 size_t pathEnd(std::string_view s);
 // "" when text is a path as pathText prints it, [] or [ELEMENT ...] with
@@ -62,8 +65,10 @@ struct JournalLine {
   };
   std::vector<Value> values;
   std::vector<std::string> words;
-  // The line with the values at the operation's secret tags as "***".
-  std::string masked(std::function<bool(std::string const&, U32)> const& secret) const;
+  // The line with the values at the operation's secret tags as "***", and
+  // for an operation that carries keys every value but numbers, flags and
+  // addresses.
+  std::string masked(Engine const& engine) const;
 };
 // "" when line has the form of a journal line, read into out; else what is
 // wrong, quoting none of the line.
