@@ -1,47 +1,48 @@
 // The engine's committed configuration as the host compares and prints
-// it. Key text is compared in clear but only ever shown as "***".
+// it, against engine-block lines read into their parts. Key text is
+// compared in clear but only ever shown as "***".
 #pragma once
 #include <string>
 #include <vector>
+#include "LineForms.h"
+#include "rib/Engine.h"
 
 namespace Host {
 
-// One object line, "PATH TAG=VALUE ...", split up.
-struct StateLine {
-  std::string path;                                         // "[0x800 0x814=\"et1\"]"
-  std::vector<std::pair<std::string, std::string>> values;  // tag text, value text
-};
-// Splits a line in the expect engine form; the path is the leading
-// [ ... ] (quotes respected), the values the blank-separated TAG=VALUE
-// words after it.
-StateLine splitStateLine(std::string const& line);
-
-struct EngineObject {
-  std::string shown;       // the line with secret values as "***"
-  StateLine masked, real;  // the same object, masked and in clear
-  bool secret(size_t i) const { return masked.values[i].second != real.values[i].second || masked.values[i].second == "\"***\""; }
-};
-
 // The engine's committed objects now, in path-text order.
-std::vector<EngineObject> engineObjects();
+std::vector<Rib::Engine::Object> engineObjects();
 
-// Whether an expected line is this object: the same path and the same
-// values in the same order (or, for a line ending with "...", the values
-// at the tags it writes), a secret value matching the real text or "***"
-// (a key present, text unchecked).
-bool matches(std::string const& expected, EngineObject const& o);
-// The same for an expected line as shown (shownExpected) and the object
-// as shown: where it holds and matches() does not, a key's text differs.
-bool matchesShown(std::string const& shown, EngineObject const& o);
+// Refuses (ScenarioError at line, after where) a path element whose key is of another
+// kind than the engine's objects have at its tag, such as a number where
+// the engine keys areas by address: such a path could name no object, and
+// "lacks" would hold by its spelling.
+void checkKeyKinds(std::vector<Rib::VumPathElem> const& path, int line, std::string const& where = "");
 
-// An expected line as it may be printed: values at the object's secret
-// tags as "***", whatever their form; at a tag or path the engine lacks,
-// every value but numbers, flags and addresses, since nothing then says
-// which of them is a key.
-std::string shownExpected(std::string const& expected, std::vector<EngineObject> const& objects);
+// How an expected line compares with an object at the same path.
+struct Comparison {
+  bool same = false;        // the line is the object
+  bool keyDiffers = false;  // it would be, but for a key's text
+  std::vector<U32> differ;  // tags written whose values differ
+  std::vector<U32> absent;  // tags written that the object lacks
+  std::vector<U32> unwritten;  // a whole line: the object's tags it lacks
+  bool otherTags = false;   // a whole line whose tags are not the object's
+};
+// Only for an object at the line's path: the same values in the same order
+// (or, for a line ending with "...", the values at the tags it writes), a
+// secret value matching the real text or "***" (a key present, text
+// unchecked).
+Comparison compare(EngineLine const& e, Rib::Engine::Object const& o);
+bool samePath(std::vector<Rib::VumPathElem> const& a, std::vector<Rib::VumPathElem> const& b);
+// The object at the line's path, or null.
+Rib::Engine::Object const* objectAt(EngineLine const& e, std::vector<Rib::Engine::Object> const& objects);
 
-// Whether an object's path starts with the elements of prefix
-// ("[0x800 0x814=\"et1\"]"; "[]" for every object).
-bool underPrefix(EngineObject const& o, std::string const& prefix);
+// An expected line as it may be printed: a value at a secret tag of its
+// object as "***", whatever its form, and at an object that holds a key
+// every string; at a tag or path the engine lacks, every value but
+// numbers, flags and addresses, since nothing then says which is a key.
+std::string shownLine(EngineLine const& e, Rib::Engine::Object const* same);
+
+// Whether an object's path starts with the elements of prefix.
+bool underPrefix(Rib::Engine::Object const& o, std::vector<Rib::VumPathElem> const& prefix);
 
 }  // namespace Host

@@ -9,37 +9,53 @@
 
 namespace Host {
 
-std::string lineDiff(std::vector<std::string> const& want, std::vector<std::string> const& got) {
+namespace {
+
+// "FILE:LINE: ", so that a block names each failing line of it by its own
+// number; the lines that go with it are put under its text.
+std::string lineAt(Context const& ctx, int line) { return ctx.file() + ":" + std::to_string(line) + ": "; }
+
+}  // namespace
+
+std::string lineDiff(Context const& ctx, std::vector<WantedLine> const& want, std::vector<std::string> const& got) {
   size_t n = want.size(), m = got.size();
-  std::vector<std::string> out;
+  // Each line of the diff: its kind (' ', '-', '+') and where it stands.
+  struct Row {
+    char kind;
+    size_t at;
+  };
+  std::vector<Row> out;
   if (n * m <= 4000000) {
     // Longest common subsequence, then a walk that prints the differences.
     std::vector<std::vector<int>> lcs(n + 1, std::vector<int>(m + 1, 0));
     for (size_t i = n; i-- > 0;)
       for (size_t j = m; j-- > 0;)
-        lcs[i][j] = want[i] == got[j] ? lcs[i + 1][j + 1] + 1 : std::max(lcs[i + 1][j], lcs[i][j + 1]);
+        lcs[i][j] = want[i].text == got[j] ? lcs[i + 1][j + 1] + 1 : std::max(lcs[i + 1][j], lcs[i][j + 1]);
     size_t i = 0, j = 0;
     while (i < n || j < m) {
-      if (i < n && j < m && want[i] == got[j]) { out.push_back("  " + want[i]); ++i; ++j; }
-      else if (j < m && (i == n || lcs[i][j + 1] >= lcs[i + 1][j])) out.push_back("+ " + got[j++]);
-      else out.push_back("- " + want[i++]);
+      if (i < n && j < m && want[i].text == got[j]) { out.push_back(Row{' ', i}); ++i; ++j; }
+      else if (j < m && (i == n || lcs[i][j + 1] >= lcs[i + 1][j])) out.push_back(Row{'+', j++});
+      else out.push_back(Row{'-', i++});
     }
   } else {
-    for (auto const& w : want) out.push_back("- " + w);
-    for (auto const& g : got) out.push_back("+ " + g);
+    for (size_t i = 0; i < n; ++i) out.push_back(Row{'-', i});
+    for (size_t j = 0; j < m; ++j) out.push_back(Row{'+', j});
   }
+  std::string pad(lineAt(ctx, want.empty() ? 0 : want.back().line).size(), ' ');
   // Keep the changed lines and one line of context around each.
   std::string text;
   size_t shown = 0, limit = 40;
   bool gap = false;
   for (size_t k = 0; k < out.size(); ++k) {
     bool near = false;
-    for (size_t d = (k ? k - 1 : 0); d <= k + 1 && d < out.size(); ++d) near = near || out[d][0] != ' ';
+    for (size_t d = (k ? k - 1 : 0); d <= k + 1 && d < out.size(); ++d) near = near || out[d].kind != ' ';
     if (!near) { gap = true; continue; }
-    if (gap && shown) text += "\n    ...";
+    if (gap && shown) text += "\n" + pad + "...";
     gap = false;
-    if (shown++ == limit) { text += "\n    ... (more differences)"; break; }
-    text += "\n    " + out[k];
+    if (shown++ == limit) { text += "\n" + pad + "... (more differences)"; break; }
+    Row const& r = out[k];
+    if (r.kind == '-') text += "\n" + lineAt(ctx, want[r.at].line) + "- " + want[r.at].text;
+    else text += "\n" + pad + r.kind + " " + (r.kind == '+' ? got[r.at] : want[r.at].text);
   }
   return text;
 }
@@ -57,38 +73,75 @@ std::vector<std::string> journalSince() {
 // An expected journal line as it may be printed: the values the engine
 // holds secret for that operation read "***", as the journal prints them,
 // whatever text the expectation gives.
-std::string shownJournalLine(std::string const& want, std::vector<std::string> const& got) {
-  auto& engine = Rib::Engine::instance();
-  std::string out = journalLineMasked(want, [&](std::string const& op, U32 tag) { return engine.isSecret(op, tag); });
-  if (out != want && std::find(got.begin(), got.end(), out) != got.end()) out += "   (the journal shows keys as \"***\")";
+std::string shownJournalLine(JournalLine const& want, std::vector<std::string> const& got) {
+  std::string out = want.masked(Rib::Engine::instance());
+  if (out != want.text && std::find(got.begin(), got.end(), out) != got.end()) out += "   (the journal shows keys as \"***\")";
   return out;
 }
 
-std::vector<std::string> shownJournal(std::vector<std::string> const& want, std::vector<std::string> const& got) {
-  std::vector<std::string> out;
-  for (auto const& w : want) out.push_back(std::find(got.begin(), got.end(), w) != got.end() ? w : shownJournalLine(w, got));
+// Tags as a list: "17", "17 and 18", "4, 17 and 18".
+std::string tagList(std::vector<U32> const& tags) {
+  std::string out;
+  for (size_t i = 0; i < tags.size(); ++i)
+    out += (i == 0 ? "" : i + 1 == tags.size() ? " and " : ", ") + std::to_string(tags[i]);
   return out;
+}
+
+// What marks an expected line that differs from the object at its path:
+// the tags whose values differ, those the object lacks, and for a whole
+// line those it lacks.
+std::string differences(Comparison const& c) {
+  std::vector<std::string> parts;
+  if (!c.differ.empty()) parts.push_back("differs at " + tagList(c.differ));
+  if (!c.absent.empty()) parts.push_back("the object has no " + tagList(c.absent));
+  if (!c.unwritten.empty()) parts.push_back("the line lacks " + tagList(c.unwritten));
+  else if (c.otherTags && parts.empty()) parts.push_back("its tags stand in another order than the object's");
+  std::string out;
+  for (auto const& p : parts) out += (out.empty() ? "   (" : "; ") + p;
+  return out.empty() ? out : out + ")";
+}
+
+// An expected engine line as shown in a failure, with what differs from the
+// object o at its path marked; keyNote says so where only a key's text
+// differs.
+std::string shownEngineLine(EngineLine const& e, Rib::Engine::Object const* o, bool keyNote) {
+  std::string shown = shownLine(e, o);
+  if (!o) return shown;
+  Comparison c = compare(e, *o);
+  if (c.same) return shown;
+  return shown + (c.keyDiffers && keyNote ? "   (a key's text differs)" : differences(c));
+}
+
+void checkBlockKeyKinds(Step const& s) {
+  for (auto const& e : s.engine) checkKeyKinds(e.path, e.line);
 }
 
 }  // namespace
 
 void expectJournal(Context& ctx, Step const& s) {
   auto got = journalSince();
-  if (got != s.block)
-    ctx.failure(s.line, "expected journal differs (- expected, + got):" + lineDiff(shownJournal(s.block, got), got));
+  bool same = got.size() == s.journal.size();
+  for (size_t i = 0; same && i < got.size(); ++i) same = got[i] == s.journal[i].text;
+  if (same) return;
+  std::vector<WantedLine> want;
+  for (auto const& w : s.journal)
+    want.push_back(WantedLine{w.line, std::find(got.begin(), got.end(), w.text) != got.end() ? w.text : shownJournalLine(w, got)});
+  ctx.failure(s.line, "expected journal differs (- expected, + got):" + lineDiff(ctx, want, got));
 }
 
 void expectJournalHas(Context& ctx, Step const& s) {
   auto got = journalSince();
   size_t j = 0;
-  for (auto const& want : s.block) {
-    while (j < got.size() && got[j] != want) ++j;
+  for (auto const& want : s.journal) {
+    while (j < got.size() && got[j] != want.text) ++j;
     if (j == got.size()) {
-      std::string text = "expected journal line not written (in this order): " + shownJournalLine(want, got) +
-                         "\n    journal since the previous journal expectation:";
-      if (got.empty()) text += "\n    (none)";
-      for (size_t k = 0; k < got.size() && k < 40; ++k) text += "\n    " + got[k];
-      if (got.size() > 40) text += "\n    ...";
+      std::string shown = shownJournalLine(want, got);
+      std::string pad(lineAt(ctx, want.line).size(), ' ');
+      std::string text = "expected journal line not written (in this order): " + shown + "\n" +
+                         lineAt(ctx, want.line) + "- " + shown + "\n" + pad + "journal since the previous journal expectation:";
+      if (got.empty()) text += "\n" + pad + "(none)";
+      for (size_t k = 0; k < got.size() && k < 40; ++k) text += "\n" + pad + got[k];
+      if (got.size() > 40) text += "\n" + pad + "...";
       ctx.failure(s.line, text);
       return;
     }
@@ -97,53 +150,47 @@ void expectJournalHas(Context& ctx, Step const& s) {
 }
 
 void expectEngine(Context& ctx, Step const& s) {
+  checkBlockKeyKinds(s);
   auto objects = engineObjects();
-  bool same = objects.size() == s.block.size();
-  std::vector<std::string> want, got;
-  for (size_t i = 0; i < s.block.size(); ++i) {
-    bool ok = i < objects.size() && matches(s.block[i], objects[i]);
-    same = same && ok;
-    std::string shown = shownExpected(s.block[i], objects);
-    // A line that reads like an object but differs in a key's text.
-    if (!ok)
-      for (auto const& o : objects)
-        if (matchesShown(shown, o) && !matches(s.block[i], o)) shown += "   (a key's text differs)";
-    want.push_back(shown);
-  }
+  bool same = objects.size() == s.engine.size();
+  for (size_t i = 0; same && i < s.engine.size(); ++i)
+    same = samePath(s.engine[i].path, *objects[i].path) && compare(s.engine[i], objects[i]).same;
   if (same) return;
-  for (auto const& o : objects) got.push_back(o.shown);
-  ctx.failure(s.line, "expected engine configuration differs (- expected, + got):" + lineDiff(want, got));
+  std::vector<WantedLine> want;
+  for (auto const& e : s.engine) want.push_back(WantedLine{e.line, shownEngineLine(e, objectAt(e, objects), true)});
+  std::vector<std::string> got;
+  for (auto const& o : objects) got.push_back(o.line());
+  ctx.failure(s.line, "expected engine configuration differs (- expected, + got):" + lineDiff(ctx, want, got));
 }
 
 void expectEngineHas(Context& ctx, Step const& s) {
+  checkBlockKeyKinds(s);
   auto objects = engineObjects();
   std::string text;
-  for (auto const& e : s.block) {
-    bool found = false;
-    for (auto const& o : objects) found = found || matches(e, o);
-    if (found) continue;
-    std::string shown = shownExpected(e, objects);
-    text += "\n    - " + shown;
-    std::string path = splitStateLine(e).path;
-    bool samePath = false;
-    for (auto const& o : objects) {
-      if (o.real.path != path) continue;
-      samePath = true;
-      text += "\n    + " + o.shown + (matchesShown(shown, o) ? "   (a key's text differs)" : "");
+  for (auto const& e : s.engine) {
+    Rib::Engine::Object const* o = objectAt(e, objects);
+    if (o && compare(e, *o).same) continue;
+    std::string pad(lineAt(ctx, e.line).size(), ' ');
+    text += "\n" + lineAt(ctx, e.line) + "- " + shownEngineLine(e, o, false);
+    if (!o) {
+      text += "\n" + pad + "  (no object at " + Rib::pathText(e.path) + ")";
+      continue;
     }
-    if (!samePath) text += "\n      (no object at " + path + ")";
+    text += "\n" + pad + "+ " + o->line() + (compare(e, *o).keyDiffers ? "   (a key's text differs)" : "");
   }
   if (!text.empty()) ctx.failure(s.line, "expected engine objects missing (- expected, + the engine's object at that path):" + text);
 }
 
 void expectEngineLacks(Context& ctx, Step const& s) {
+  checkBlockKeyKinds(s);
   auto objects = engineObjects();
   std::string text;
-  for (auto const& path : s.block) {
+  for (auto const& e : s.engine) {
+    std::string pad(lineAt(ctx, e.line).size(), ' ');
     std::string found;
     for (auto const& o : objects)
-      if (underPrefix(o, path)) found += "\n    + " + o.shown;
-    if (!found.empty()) text += "\n    " + path + ":" + found;
+      if (underPrefix(o, e.path)) found += "\n" + pad + "+ " + o.line();
+    if (!found.empty()) text += "\n" + lineAt(ctx, e.line) + Rib::pathText(e.path) + ":" + found;
   }
   if (!text.empty()) ctx.failure(s.line, "expected no engine objects at or under these paths (+ the engine's objects there):" + text);
 }

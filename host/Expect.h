@@ -14,7 +14,13 @@ void expectTrace(Context& ctx, Step const& s);
 void expectLog(Context& ctx, Step const& s);
 void expectValue(Context& ctx, Step const& s);
 
-// A short line diff: "- " for expected lines missing, "+ " for lines got.
-std::string lineDiff(std::vector<std::string> const& want, std::vector<std::string> const& got);
+// An expected line of a block, as it may be shown, and where it stands.
+struct WantedLine {
+  int line;
+  std::string text;
+};
+// A short line diff: "FILE:LINE: - " for expected lines missing, "+ " for
+// lines got.
+std::string lineDiff(Context const& ctx, std::vector<WantedLine> const& want, std::vector<std::string> const& got);
 
 }  // namespace Host

@@ -1,35 +1,37 @@
-// The forms of the lines an expectation block holds and of the engine
-// paths a scenario writes. A line out of form could never be checked, and
-// nothing would then tell which of its words is a key: it is refused, with
-// a reason that quotes none of its text.
+// The lines an expectation block holds, read once into typed parts: path
+// elements with their keys, value tags, values with their kind, in the
+// forms the recording engine prints (rib/LineForms.h). A line out of form could never be checked,
+// and nothing would then tell which of its words is a key: it is refused,
+// with a reason that quotes none of its text.
 #pragma once
-#include <functional>
 #include <string>
+#include <vector>
+#include "rib/LineForms.h"
 #include "zel/Name.h"
 
 namespace Host {
-
-// "" when text is an engine path, [] or [ELEMENT ...] with each element a
-// 32-bit hex tag and an optional =KEY (a decimal number, an address, a
-// prefix or a quoted string); else what is wrong. canonical, when given,
-// gets the path as the engine prints it.
-std::string enginePathFault(std::string const& text, std::string* canonical = nullptr);
 
 // The blocks of engine lines: a whole configuration, objects it has (whose
 // lines may end with "..."), and paths it lacks.
 enum class EngineBlock { Whole, Has, Lacks };
 
-// "" when line is in the block's form, PATH TAG=VALUE ... (a path alone for
-// Lacks); else what is wrong. canonical, when given, gets the line with its
-// path and tags as the engine prints them and one blank between words.
-std::string engineLineFault(std::string const& line, EngineBlock block, std::string* canonical = nullptr);
+// One line of an engine block: PATH TAG=VALUE ... [...].
+struct EngineLine {
+  int line = 0;
+  std::vector<Rib::VumPathElem> path;
+  std::vector<std::pair<U32, Rib::Engine::Value>> values;  // read as the engine prints them
+  bool partial = false;  // ends with "...": only the tags written count
+};
 
-// "" when line has the form of a journal line; else what is wrong.
-std::string journalLineFault(std::string const& line);
 
-// A journal line with the values of an exec line at its operation's secret
-// tags (secret(operation, tag)) as "***"; a line out of form gives nothing
-// of its text.
-std::string journalLineMasked(std::string const& line, std::function<bool(std::string const&, U32)> const& secret);
+// "" when line is in the block's form (a path alone for Lacks), read into
+// out; else what is wrong.
+std::string readEngineLine(std::string const& line, EngineBlock block, EngineLine& out);
+
+// One line of a journal block, in a form the recording engine prints
+// (rib/LineForms.h), and where it stands.
+struct JournalLine : Rib::JournalLine {
+  int line = 0;
+};
 
 }  // namespace Host

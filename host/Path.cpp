@@ -5,12 +5,14 @@ namespace Host {
 
 namespace {
 
+std::string joinPath(std::vector<PathSeg> const& segs, size_t n);
+
 // The characters that end or spoil a name in a path; every other one
 // belongs to it.
 struct NameStops {
   bool at[256] = {};
   NameStops() {
-    for (unsigned char c : {'.', '[', ']', '"', '{'}) at[c] = true;
+    for (unsigned char c : {'.', '[', ']', '"', '{', '}', '='}) at[c] = true;
   }
   bool operator[](char c) const { return at[static_cast<unsigned char>(c)]; }
 };
@@ -18,19 +20,21 @@ NameStops const kNameStop;
 
 }  // namespace
 
+// A refusal names where the path goes wrong by the part of it read so far
+// and says what is wanted there; the text from there on is not repeated
+// (it may be a key glued to the path).
 std::vector<PathSeg> parsePath(std::string const& text, int line) {
   std::vector<PathSeg> out;
   out.reserve(6);
   size_t i = 0;
+  auto bad = [&](std::string const& what) {
+    std::string read = joinPath(out, out.size());
+    return ScenarioError{line, "bad path" + (read.empty() ? std::string(": at its start, ") : " after " + read + ": ") + what};
+  };
   auto name = [&](char const* what) {
     size_t start = i;
-    for (; i < text.size(); ++i) {
-      char c = text[i];
-      if (!kNameStop[c]) continue;
-      if (c == '.' || c == '[') break;
-      throw ScenarioError{line, "bad path " + text};
-    }
-    if (i == start) throw ScenarioError{line, std::string("bad path ") + text + ": " + what + " expected"};
+    while (i < text.size() && !kNameStop[text[i]]) ++i;
+    if (i == start) throw bad(std::string(what) + " is wanted");
     out.push_back(PathSeg{false, text.substr(start, i - start)});
   };
   name("a name");
@@ -52,12 +56,12 @@ std::vector<PathSeg> parsePath(std::string const& text, int line) {
         else if (c == '}') --depth;
         else if (c == ']' && depth == 0) break;
       }
-      if (i >= text.size()) throw ScenarioError{line, "bad path " + text + ": [ without ]"};
-      if (i == start) throw ScenarioError{line, "bad path " + text + ": empty key"};
+      if (i >= text.size()) throw bad("a [ without its ]");
+      if (i == start) throw bad("an empty key []; a key is wanted in the brackets");
       out.push_back(PathSeg{true, text.substr(start, i - start)});
       ++i;
     } else {
-      throw ScenarioError{line, "bad path " + text};
+      throw bad(".ATTRIBUTE, [KEY] or the end of the path is wanted");
     }
   }
   return out;

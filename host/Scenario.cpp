@@ -6,14 +6,9 @@
 
 namespace Host {
 
-std::string trim(std::string const& s) {
-  size_t b = s.find_first_not_of(" \t\r");
-  if (b == std::string::npos) return "";
-  size_t e = s.find_last_not_of(" \t\r");
-  return s.substr(b, e - b + 1);
-}
-
 namespace {
+
+bool blank(char c) { return c == ' ' || c == '\t' || c == '\r'; }
 
 // Where a line's comment starts, or its length when it has none.
 size_t commentAt(char const* line, size_t len) {
@@ -43,11 +38,11 @@ struct LineAt {
   size_t len;
 };
 
-// Where trim(stripComment(line)) lies in the scenario's text; empty when
-// nothing is left.
+// Where the line without its comment (# outside a quoted string) and the
+// blanks at its ends lies in the scenario's text; empty when nothing is
+// left.
 LineAt stepAt(std::string const& text, LineAt l) {
   char const* p = text.data() + l.pos;
-  auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r'; };
   size_t end = commentAt(p, l.len);
   size_t b = 0;
   while (b < end && blank(p[b])) ++b;
@@ -62,66 +57,104 @@ std::string stepText(std::string const& text, LineAt l) {
   return std::string(text, s.pos, s.len);
 }
 
-}  // namespace
-
-std::string stripComment(std::string const& line) {
-  size_t end = commentAt(line.data(), line.size());
-  return end == line.size() ? line : line.substr(0, end);
+// Just past the closing quote of the string that starts at i, or past n.
+size_t quoteEnd(char const* line, size_t n, size_t i) {
+  size_t end = Rib::quoteEnd(std::string_view(line, n), i);
+  return end == std::string_view::npos ? n + 1 : end;
 }
 
-namespace {
+// Reads a step's words one after another, so that a step whose rest is
+// no words (the text of expect trace, the path of show engine) takes its
+// rest as it stands. A word is a double-quoted string, a {...} group, or a
+// run of other characters in which quotes, braces and = stand only inside
+// the [KEY] of a path: a quote, brace or = that a word holds outside a key
+// would make it two values read as one (an entity named
+// Ethernet1{enable=true ...}). A word out of form is refused at its column,
+// and its text is not repeated.
+class WordReader {
+ public:
+  // n characters at line, which need not be a string of their own; column
+  // is where they start in the scenario's line, for messages.
+  WordReader(char const* line, size_t n, int lineNo, size_t column) : line_(line), n_(n), lineNo_(lineNo), column_(column) {}
 
-// The characters splitLine looks at outside a quoted string; every other
-// one just belongs to the word.
-struct WordBreaks {
-  bool at[256] = {};
-  WordBreaks() {
-    for (unsigned char c : {'"', '{', '}', ' ', '\t', '\r'}) at[c] = true;
+  // The next word, or false at the end.
+  bool next(std::string& word) {
+    while (i_ < n_ && blank(line_[i_])) ++i_;
+    if (i_ == n_) return false;
+    size_t start = i_;
+    if (line_[i_] == '"') {
+      i_ = quoteEnd(line_, n_, i_);
+      if (i_ > n_) throw ScenarioError{lineNo_, "unterminated string"};
+      after("a quoted string");
+    } else {
+      plainOrGroup();
+    }
+    word.assign(line_ + start, i_ - start);
+    return true;
   }
-  bool operator[](unsigned char c) const { return at[c]; }
-};
-WordBreaks const kWordBreak;
 
-// splitLine on n characters at line, which need not be a string of their own.
-std::vector<std::string> wordsAt(char const* line, size_t n, int lineNo) {
-  std::vector<std::string> out;
-  out.reserve(8);
-  size_t i = 0;
-  while (i < n) {
-    if (line[i] == ' ' || line[i] == '\t' || line[i] == '\r') { ++i; continue; }
-    size_t start = i;
-    int depth = 0;
-    bool inQuote = false;
-    for (; i < n; ++i) {
-      char c = line[i];
-      if (inQuote) {
-        if (c == '\\') ++i;
-        else if (c == '"') inQuote = false;
-        continue;
-      }
-      if (!kWordBreak[static_cast<unsigned char>(c)]) continue;
-      if (c == '"') inQuote = true;
-      else if (c == '{') ++depth;
-      else if (c == '}') {
-        if (--depth < 0) throw ScenarioError{lineNo, "unbalanced }"};
-      } else if ((c == ' ' || c == '\t' || c == '\r') && depth == 0) {
+  // The text after the words read, without blanks at its ends.
+  std::string rest() const {
+    size_t b = i_, e = n_;
+    while (b < e && blank(line_[b])) ++b;
+    while (e > b && blank(line_[e - 1])) --e;
+    return std::string(line_ + b, e - b);
+  }
+
+ private:
+  std::string at(size_t i) const { return "column " + std::to_string(column_ + i + 1) + ": "; }
+
+  ScenarioError glued(size_t i) const {
+    char c = line_[i];
+    if (c == '}') return ScenarioError{lineNo_, at(i) + "a } without its {"};
+    if (c == '=') return ScenarioError{lineNo_, at(i) + "a word holds =; put a blank before the value, or quote the word"};
+    if (c == '"')
+      return ScenarioError{lineNo_, at(i) + "a word holds a quote; put a blank before the string, or quote the whole word"};
+    return ScenarioError{lineNo_, at(i) + "a word holds {; put a blank before {, or quote the word"};
+  }
+
+  void after(char const* what) const {
+    if (i_ < n_ && !blank(line_[i_]))
+      throw ScenarioError{lineNo_, at(i_) + "more text follows " + what + "; put a blank after it, or quote the whole word"};
+  }
+
+  // A {...} group, or a word whose quotes and braces stand in its keys.
+  void plainOrGroup() {
+    bool group = line_[i_] == '{';
+    int bracket = 0, brace = 0;
+    for (; i_ < n_; ++i_) {
+      char c = line_[i_];
+      if (c == '"') {
+        if (!bracket && !brace) throw glued(i_);
+        i_ = quoteEnd(line_, n_, i_);
+        if (i_ > n_) throw ScenarioError{lineNo_, "unterminated string"};
+        --i_;
+      } else if (c == '{') {
+        if (!bracket && !brace && !group) throw glued(i_);
+        ++brace;
+      } else if (c == '}') {
+        if (!brace) throw bracket ? ScenarioError{lineNo_, at(i_) + "a } without its {"} : glued(i_);
+        if (--brace == 0 && group && !bracket) { ++i_; break; }
+      } else if (c == '[' && !brace) {
+        ++bracket;
+      } else if (c == ']' && !brace && bracket) {
+        --bracket;
+      } else if (c == '=' && !bracket && !brace) {
+        throw glued(i_);
+      } else if (blank(c) && !brace) {
         break;
       }
     }
-    if (inQuote) throw ScenarioError{lineNo, "unterminated string"};
-    if (depth > 0) throw ScenarioError{lineNo, "unterminated {"};
-    out.emplace_back(line + start, std::min(i, n) - start);
+    if (brace > 0) throw ScenarioError{lineNo_, "unterminated {"};
+    if (group) after("a {...} group");
   }
-  return out;
-}
 
-}  // namespace
-
-std::vector<std::string> splitLine(std::string const& line, int lineNo) {
-  return wordsAt(line.data(), line.size(), lineNo);
-}
-
-namespace {
+  char const* line_;
+  size_t n_;
+  size_t i_ = 0;
+  int lineNo_;
+  size_t column_;
+};
 
 struct Keyword {
   char const* word;
@@ -139,37 +172,45 @@ std::string stepList() {
   return out + ", expect (journal, journal has, engine, engine has, engine lacks, trace, log, exception, PATH VALUE)";
 }
 
-// A line of a block in its block's form (engine lines as the engine prints
-// their paths and tags); a line out of form is refused without its text.
-std::string blockLine(StepKind kind, std::string const& line, int lineNo) {
-  std::string out = line, fault;
-  switch (kind) {
-    case StepKind::ExpectEngine: fault = engineLineFault(line, EngineBlock::Whole, &out); break;
-    case StepKind::ExpectEngineHas: fault = engineLineFault(line, EngineBlock::Has, &out); break;
-    case StepKind::ExpectEngineLacks: fault = engineLineFault(line, EngineBlock::Lacks, &out); break;
-    default: fault = journalLineFault(line); break;
+// Reads a line of a block into the step, in its block's form; a line out
+// of form is refused without its text.
+void blockLine(Step& s, std::string const& line, int lineNo) {
+  std::string fault;
+  auto engine = [&](EngineBlock b) {
+    s.engine.emplace_back();
+    s.engine.back().line = lineNo;
+    return readEngineLine(line, b, s.engine.back());
+  };
+  switch (s.kind) {
+    case StepKind::ExpectEngine: fault = engine(EngineBlock::Whole); break;
+    case StepKind::ExpectEngineHas: fault = engine(EngineBlock::Has); break;
+    case StepKind::ExpectEngineLacks: fault = engine(EngineBlock::Lacks); break;
+    default:
+      s.journal.emplace_back();
+      s.journal.back().line = lineNo;
+      fault = readJournalLine(line, s.journal.back());
+      break;
   }
   if (!fault.empty()) throw ScenarioError{lineNo, fault};
-  return out;
 }
 
-// The rest of the line after its first n words, trimmed; a text wholly in
-// double quotes loses them (that keeps leading or trailing blanks).
-std::string restAfterWords(std::string const& line, size_t n) {
-  size_t i = 0;
-  for (size_t w = 0; w < n; ++w) {
-    while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) ++i;
-    while (i < line.size() && line[i] != ' ' && line[i] != '\t') ++i;
-  }
-  return trim(line.substr(i));
-}
-
-std::string wantedText(std::string const& rest, int lineNo) {
-  if (rest.size() >= 2 && rest.front() == '"' && rest.back() == '"') {
-    auto words = splitLine(rest, lineNo);
-    if (words.size() == 1) return Zel::unquoted(rest);
-  }
+// The text of expect trace or expect exception: a text wholly in double
+// quotes loses them (that keeps leading or trailing blanks).
+std::string wantedText(std::string const& rest) {
+  if (rest.size() >= 2 && rest.front() == '"' && quoteEnd(rest.data(), rest.size(), 0) == rest.size())
+    return Zel::unquoted(rest);
   return rest;
+}
+
+// show engine [PREFIX]: the prefix is an engine path, which holds blanks
+// and quotes; it is read as one.
+void showEngine(Step& s, std::string const& prefix, int lineNo) {
+  if (prefix.empty()) return;
+  if (prefix.front() != '[' || prefix.back() != ']')
+    throw ScenarioError{lineNo, "expected \"show engine [PREFIX]\", PREFIX a path such as [0x800 0x814=\"et1\"]"};
+  std::string fault = Rib::readPath(prefix, &s.prefix);
+  if (!fault.empty()) throw ScenarioError{lineNo, "show engine PREFIX: " + fault};
+  s.hasPrefix = true;
 }
 
 }  // namespace
@@ -206,9 +247,34 @@ std::vector<Step> parseScenario(std::string const& text) {
     // for the steps that want its text.
     LineAt at = stepAt(text, lines[i]);
     if (at.len == 0) continue;
-    auto words = wordsAt(text.data() + at.pos, at.len, lineNo);
     Step s;
     s.line = lineNo;
+    WordReader reader(text.data() + at.pos, at.len, lineNo, at.pos - lines[i].pos);
+    std::vector<std::string> words;
+    words.reserve(8);
+    std::string w;
+    bool restTaken = false;  // a step whose rest is no words
+    while (!restTaken && reader.next(w)) {
+      words.push_back(std::move(w));
+      if (words.size() != 2) continue;
+      if (words[0] == "show" && words[1] == "engine") {
+        s.kind = StepKind::Show;
+        s.words = {"engine"};
+        showEngine(s, reader.rest(), lineNo);
+        restTaken = true;
+      }
+      if (words[0] == "expect" && (words[1] == "trace" || words[1] == "exception")) {
+        s.kind = words[1] == "trace" ? StepKind::ExpectTrace : StepKind::ExpectException;
+        // The wanted text keeps its comment-free form from the raw line.
+        s.text = wantedText(reader.rest());
+        if (s.text.empty()) throw ScenarioError{lineNo, "expect " + words[1] + " needs the text"};
+        restTaken = true;
+      }
+    }
+    if (restTaken) {
+      steps.push_back(std::move(s));
+      continue;
+    }
     std::string const& kw = words[0];
     bool known = false;
     for (auto const& k : kKeywords) {
@@ -237,11 +303,6 @@ std::vector<Step> parseScenario(std::string const& text) {
         else if (words.size() == 2) s.kind = StepKind::ExpectEngine;
         else throw ScenarioError{lineNo, "expected \"expect engine\", \"expect engine has\" or \"expect engine lacks\""};
         block = true;
-      } else if (what == "trace" || what == "exception") {
-        s.kind = what == "trace" ? StepKind::ExpectTrace : StepKind::ExpectException;
-        // The wanted text keeps its comment-free form from the raw line.
-        s.text = wantedText(restAfterWords(std::string(text, at.pos, at.len), 2), lineNo);
-        if (s.text.empty()) throw ScenarioError{lineNo, "expect " + what + " needs the text"};
       } else if (what == "log") {
         s.kind = StepKind::ExpectLog;
         s.words.assign(words.begin() + 2, words.end());
@@ -258,7 +319,7 @@ std::vector<Step> parseScenario(std::string const& text) {
           std::string b = stepText(text, lines[i]);
           if (b.empty()) continue;
           if (b == "end") { ended = true; break; }
-          s.block.push_back(blockLine(s.kind, b, int(i) + 1));
+          blockLine(s, b, int(i) + 1);
         }
         if (!ended) throw ScenarioError{lineNo, "expect " + what + (words.size() == 3 ? " " + words[2] : "") + " without end"};
       }

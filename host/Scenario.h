@@ -3,6 +3,7 @@
 #pragma once
 #include <string>
 #include <vector>
+#include "LineForms.h"
 
 namespace Host {
 
@@ -16,8 +17,13 @@ struct Step {
   int line = 0;
   std::vector<std::string> words;   // the words after the step's keyword(s)
   std::string text;                 // expect trace / exception: the text wanted
-  std::vector<std::string> block;   // expect journal / engine: the lines up to end, each in its
-                                    // block's form (engine paths and tags as the engine prints them)
+  // The lines up to end, each read in its block's form: expect journal
+  // (and has), and the engine blocks.
+  std::vector<JournalLine> journal;
+  std::vector<EngineLine> engine;
+  // show engine: whether it names a prefix, and its elements.
+  bool hasPrefix = false;
+  std::vector<Rib::VumPathElem> prefix;
 };
 
 // A scenario that cannot be read: file:line: what is wrong.
@@ -28,15 +34,5 @@ struct ScenarioError {
 
 // Throws ScenarioError.
 std::vector<Step> parseScenario(std::string const& text);
-
-// Splits a line into words: double-quoted strings (with \" and \\), {...}
-// groups and runs of other non-blank characters; quotes and braces may
-// stand inside a word (cfg.intfConfig["et 1"]). Throws ScenarioError with
-// the given line; the message never repeats the line, which may hold a key.
-std::vector<std::string> splitLine(std::string const& line, int lineNo);
-
-// The line without its comment (# outside a quoted string).
-std::string stripComment(std::string const& line);
-std::string trim(std::string const& s);
 
 }  // namespace Host

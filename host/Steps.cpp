@@ -3,7 +3,6 @@
 #include <map>
 #include <set>
 #include "EngineView.h"
-#include "LineForms.h"
 #include "Path.h"
 #include "Suggest.h"
 #include "Values.h"
@@ -525,19 +524,9 @@ void showEntity(Context& ctx, Zel::Ptr<Zel::PtrInterface> const& e, std::string 
 
 void runShow(Context& ctx, Step const& s) {
   if (!s.words.empty() && s.words[0] == "engine") {
-    // The prefix is a path, which may hold blanks: the rest of the words.
-    std::string prefix;
-    for (size_t i = 1; i < s.words.size(); ++i) prefix += (i > 1 ? " " : "") + s.words[i];
-    if (!prefix.empty() && (prefix.front() != '[' || prefix.back() != ']'))
-      throw ScenarioError{s.line, "expected \"show engine [PREFIX]\", PREFIX a path such as [0x800 0x814=\"et1\"]"};
-    if (!prefix.empty()) {
-      std::string canonical;
-      std::string fault = enginePathFault(prefix, &canonical);
-      if (!fault.empty()) throw ScenarioError{s.line, "show engine PREFIX: " + fault};
-      prefix = canonical;
-    }
+    if (s.hasPrefix) checkKeyKinds(s.prefix, s.line, "show engine PREFIX: ");
     for (auto const& o : engineObjects())
-      if (underPrefix(o, prefix)) ctx.print(o.shown);
+      if (underPrefix(o, s.prefix)) ctx.print(o.line());
     return;
   }
   needWords(s, 1, 1, "show engine [PREFIX] or show PATH");

@@ -1,6 +1,7 @@
 #include "rib/Engine.h"
 #include <algorithm>
 #include <cstring>
+#include "rib/LineForms.h"
 #include "zel/Value.h"
 
 namespace Rib {
@@ -17,9 +18,9 @@ void Engine::journal(std::string const& line) {
 
 void Engine::secretIs(std::string const& opName, U32 tag) { secrets_.insert({opName, tag}); }
 bool Engine::isSecret(std::string const& opName, U32 tag) const { return secrets_.count({opName, tag}) != 0; }
-
-static std::string opNameText(std::string const& n) {
-  return n.find(' ') != std::string::npos || n.empty() ? Zel::quoted(n) : n;
+bool Engine::bearsKeys(std::string const& opName) const {
+  auto it = secrets_.lower_bound({opName, 0});
+  return it != secrets_.end() && it->first == opName;
 }
 
 Engine::Pending Engine::snapshot(VumOp const& op) {
@@ -60,8 +61,11 @@ Engine::Pending Engine::snapshot(VumOp const& op) {
         break;
       }
       case VumValue::ScalarV: {
+        // A scalar stands where a key's text would (no key): it is the
+        // key's value all the same, so its object still holds a key.
         Value x;
         x.kind = Value::Text;
+        x.secret = isSecret(op.name().stringValue(), v.tag);
         std::string t = v.text();
         x.str = t.substr(t.find('=') + 1);
         values.emplace_back(v.tag, std::move(x));
@@ -89,24 +93,7 @@ std::string Engine::Value::text(bool revealSecrets) const {
 }
 
 void Engine::execute(VumOp const& op) {
-  if (journalWanted()) {
-    std::string name = op.name().stringValue();
-    std::string line = "exec " + opNameText(name) + " " + (op.path() ? op.path()->text() : "[]");
-    if (!op.sets().empty()) {
-      line += " set";
-      for (auto const& s : op.sets()) {
-        bool secret = isSecret(name, s.value.tag);
-        std::string v = s.value.text(secret), d = s.dflt.text(secret);
-        line += " " + v + "/" + d.substr(d.find('=') + 1);
-      }
-    }
-    if (op.value() && !op.value()->values().empty()) {
-      line += " list";
-      for (auto const& v : op.value()->values()) line += " " + v.text(isSecret(name, v.tag));
-    }
-    if (op.deletion()) line += " delete";
-    journal(line);
-  }
+  if (journalWanted()) journal(execLine(op, *this));
   pending_.push_back(snapshot(op));
 }
 
@@ -136,6 +123,7 @@ Engine::State::iterator Engine::object(PathRef path) {
   if (it != state_.end()) return it;
   it = state_.emplace(std::vector<VumPathElem>(path.begin(), path.end()), Values()).first;
   byHash_.emplace(h, it);
+  for (auto const& e : path) keyKinds_[e.tag] |= 1u << e.kind;
   return it;
 }
 
@@ -174,8 +162,12 @@ void Engine::apply(Pending& p) {
   Values& o = found->second;
   for (size_t i = p.first; i < p.last; ++i) {
     auto& tv = pendingValues_[i];
-    if (tv.second.kind == Value::Reset) valueErase(o, tv.first);
-    else valueIs(o, tv.first, std::move(tv.second));
+    if (tv.second.kind == Value::Reset) {
+      valueErase(o, tv.first);
+      continue;
+    }
+    if (tv.second.secret && path.size) secretTags_.insert({path.data[path.size - 1].tag, tv.first});
+    valueIs(o, tv.first, std::move(tv.second));
   }
 }
 
@@ -202,39 +194,49 @@ void Engine::applyPending() {
 }
 
 void Engine::commitAll() {
-  if (journalWanted()) journal("commit");
+  if (journalWanted()) journal(commitLine());
   applyPending();
 }
 
 void Engine::commitOp(VumOp const& op) {
-  if (journalWanted())
-    journal("op-commit " + opNameText(op.name().stringValue()) + " " + (op.path() ? op.path()->text() : "[]"));
+  if (journalWanted()) journal(opCommitLine(op));
   applyPending();
 }
 
-// The lines sort by their path text, as the state has always been printed.
-std::vector<std::string> Engine::stateLines(bool revealSecrets) const {
-  std::vector<std::pair<std::string, Values const*>> keyed;
+// The objects sort by their path text, as the state has always been printed.
+std::vector<Engine::Object> Engine::objects() const {
+  std::vector<std::pair<std::string, Object>> keyed;
   keyed.reserve(state_.size());
-  for (auto const& kv : state_) {
-    std::string key = "[";
-    for (size_t i = 0; i < kv.first.size(); ++i) {
-      if (i) key += ' ';
-      key += kv.first[i].text();
-    }
-    key += ']';
-    keyed.emplace_back(std::move(key), &kv.second);
-  }
-  std::sort(keyed.begin(), keyed.end(),
-            [](auto const& a, auto const& b) { return a.first < b.first; });
-  std::vector<std::string> out;
+  for (auto const& kv : state_) keyed.emplace_back(pathText(kv.first), Object{&kv.first, &kv.second});
+  std::sort(keyed.begin(), keyed.end(), [](auto const& a, auto const& b) { return a.first < b.first; });
+  std::vector<Object> out;
   out.reserve(keyed.size());
-  for (auto& k : keyed) {
-    std::string l = std::move(k.first);
-    for (auto const& tv : *k.second) l += " " + std::to_string(tv.first) + "=" + tv.second.text(revealSecrets);
-    out.push_back(std::move(l));
-  }
+  for (auto const& k : keyed) out.push_back(k.second);
   return out;
+}
+
+bool Engine::Object::keyBearing() const {
+  for (auto const& tv : *values)
+    if (tv.second.secret) return true;
+  return false;
+}
+
+std::string Engine::Object::line(bool revealSecrets) const {
+  std::string l = pathText(*path);
+  for (auto const& tv : *values) l += " " + std::to_string(tv.first) + "=" + tv.second.text(revealSecrets);
+  return l;
+}
+
+std::vector<std::string> Engine::stateLines(bool revealSecrets) const {
+  std::vector<std::string> out;
+  out.reserve(state_.size());
+  for (auto const& o : objects()) out.push_back(o.line(revealSecrets));
+  return out;
+}
+
+unsigned Engine::keyKindsAt(U32 tag) const {
+  auto it = keyKinds_.find(tag);
+  return it == keyKinds_.end() ? 0 : it->second;
 }
 
 Engine::Request const* Engine::request(U16 handle) const {
@@ -284,6 +286,8 @@ void Engine::reset() {
   pendingValues_.clear();
   state_.clear();
   byHash_.clear();
+  keyKinds_.clear();
+  secretTags_.clear();
   ++epoch_;
   requests_.clear();
   refuseRequests_ = false;

@@ -37,10 +37,42 @@ class Engine {
   // and the state text print them as "***".
   void secretIs(std::string const& opName, U32 tag);
   bool isSecret(std::string const& opName, U32 tag) const;
+  // Whether the operation has a secret tag: it carries keys.
+  bool bearsKeys(std::string const& opName) const;
 
+  // A committed value as the operation gave it; its text is made when the
+  // state is printed.
+  struct Value {
+    enum Kind : unsigned char { Word, Flag, Ip, Str, Text, Reset } kind = Word;
+    // At a secret (operation, tag): a string prints as "***"; a scalar (the
+    // form of "no key") prints as it is.
+    bool secret = false;
+    U32 word = 0;
+    std::string str;  // Str: the string itself; Text: the printed form
+    std::string text(bool revealSecrets) const;
+  };
+  // A committed object: its path, and its values by tag in tag order.
+  struct Object {
+    std::vector<VumPathElem> const* path;
+    std::vector<std::pair<U32, Value>> const* values;
+    // Whether one of its values is a secret: the object holds a key.
+    bool keyBearing() const;
+    // Its line, "PATH TAG=VALUE ...", secret values as "***" unless
+    // revealSecrets.
+    std::string line(bool revealSecrets = false) const;
+  };
+  // The committed objects, in path-text order; valid until the next commit.
+  std::vector<Object> objects() const;
   // Committed configuration: one line per object, in path-text order.
   // Secret values print as "***" unless revealSecrets (for comparison only).
   std::vector<std::string> stateLines(bool revealSecrets = false) const;
+  // The kinds of key (bits 1 << VumPathElem::Kind) that the objects made so
+  // far have at a path tag: what a path written elsewhere must use there to
+  // name any of them. 0 for a tag no object has had.
+  unsigned keyKindsAt(U32 tag) const;
+  // Whether objects whose path ends with lastTag have held a secret value
+  // at valueTag: there a text is a key, whichever object it is written for.
+  bool secretAt(U32 lastTag, U32 valueTag) const { return secretTags_.count({lastTag, valueTag}) != 0; }
   size_t pendingOps() const { return pending_.size(); }
 
   // Queries.
@@ -81,15 +113,6 @@ class Engine {
   void reset();
 
  private:
-  // A committed value as the operation gave it; its text is made when the
-  // state is printed.
-  struct Value {
-    enum Kind : unsigned char { Word, Flag, Ip, Str, Text, Reset } kind = Word;
-    bool secret = false;
-    U32 word = 0;
-    std::string str;  // Str: the string itself; Text: the printed form
-    std::string text(bool revealSecrets) const;
-  };
   // A path as the operation held it when it was executed: a path array only
   // grows, so its first `size` elements stay as they were.
   struct PathRef {
@@ -148,6 +171,8 @@ class Engine {
   // The key text of "Md5Auth" (simple and MD5 keys alike) is a secret from
   // the start, so no caller has to remember to register it.
   std::set<std::pair<std::string, U32>> secrets_ = {{"Md5Auth", 3}};
+  std::unordered_map<U32, unsigned> keyKinds_;
+  std::set<std::pair<U32, U32>> secretTags_;
   std::vector<Request> requests_;
   bool refuseRequests_ = false;
   std::map<U32, vum_dput_cb_t> callbacks_;

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <sstream>
 #include "rib/Engine.h"
+#include "rib/LineForms.h"
 #include "rib/RouteMap.h"
 #include "zel/Value.h"
 
@@ -75,11 +76,16 @@ Zel::Ptr<VumTagArray> VumTagArray::copy() const {
   return c;
 }
 
-std::string VumTagArray::text() const {
+std::string pathText(std::vector<VumPathElem> const& path) {
   std::string out = "[";
-  for (size_t i = 0; i < elems_.size(); ++i) out += (i ? " " : "") + elems_[i].text();
+  for (size_t i = 0; i < path.size(); ++i) {
+    if (i) out += ' ';
+    out += path[i].text();
+  }
   return out + "]";
 }
+
+std::string VumTagArray::text() const { return pathText(elems_); }
 
 std::string VumValue::text(bool maskStrings) const {
   std::string t = std::to_string(tag);
@@ -182,39 +188,31 @@ void VumOp::doExecute() { Engine::instance().execute(*this); }
 void VumOp::doCommit() { Engine::instance().commitOp(*this); }
 void VumCommit::doCommit() { Engine::instance().commitAll(); }
 
-static void tracingLine(char const* what, Zel::Ptr<VumTagArray> const& path, Zel::String8 const& name) {
-  if (!Engine::instance().journalWanted()) return;
-  Engine::instance().journal(std::string("tracing ") + what + " " + (path ? path->text() : "[]") + " " +
-                             Zel::quoted(name.stringValue()));
-}
 void tracingInstantiate(Zel::Ptr<VumTagArray> const& path, Zel::String8 const& name,
                         TraceFacilityEntry const*, PktTraceFacilityEntry const*) {
-  tracingLine("instantiate", path, name);
+  if (Engine::instance().journalWanted()) Engine::instance().journal(tracingLine(true, path.ptr(), name.stringValue()));
 }
 void tracingDelete(Zel::Ptr<VumTagArray> const& path, Zel::String8 const& name,
                    TraceFacilityEntry const*, PktTraceFacilityEntry const*) {
-  tracingLine("delete", path, name);
+  if (Engine::instance().journalWanted()) Engine::instance().journal(tracingLine(false, path.ptr(), name.stringValue()));
 }
 
 }  // namespace Rib
 
 namespace RibRouteMap {
 
-static void line(Vum const& v, std::string const& rest) {
-  Rib::Engine::instance().journal("routemap " + v.vrf().stringValue() + " " + rest);
+using Rib::RouteMapCall;
+static void line(Vum const& v, RouteMapCall call, Zel::String8 const& name = Zel::String8(), std::vector<U32> const& numbers = {}) {
+  Rib::Engine::instance().journal(Rib::routemapLine(v.vrf().stringValue(), call, name.stringValue(), numbers));
 }
 void Vum::doAddMapSequence(Zel::String8 const& name, U32 permit, U32 seq) {
-  line(*this, "addMapSequence " + Zel::quoted(name.stringValue()) + " " + std::to_string(permit) + " " +
-                  std::to_string(seq));
+  line(*this, RouteMapCall::AddMapSequence, name, {permit, seq});
 }
 void Vum::doSetIntValue(Zel::String8 const& name, U32 seq, U32 attr, U32 value) {
-  line(*this, "setIntValue " + Zel::quoted(name.stringValue()) + " " + std::to_string(seq) + " " +
-                  std::to_string(attr) + " " + std::to_string(value));
+  line(*this, RouteMapCall::SetIntValue, name, {seq, attr, value});
 }
-void Vum::doDeleteRouteMap(Zel::String8 const& name) {
-  line(*this, "deleteRouteMap " + Zel::quoted(name.stringValue()));
-}
-void Vum::doCommit() { line(*this, "commit"); }
+void Vum::doDeleteRouteMap(Zel::String8 const& name) { line(*this, RouteMapCall::DeleteRouteMap, name); }
+void Vum::doCommit() { line(*this, RouteMapCall::Commit); }
 Zel::Ptr<Vum> vumFactory(L3::VrfName const& vrf) { return new Vum(vrf); }
 
 }  // namespace RibRouteMap
@@ -225,14 +223,11 @@ void* fwk_task = reinterpret_cast<void*>(0x7a5c);
 
 void* vum_dget(void*, int, U16 handle, U32 id, vum_value_tag_array_t* request, vum_dget_cb_t cb, int, int) {
   auto& e = Rib::Engine::instance();
-  std::string line = "dget " + std::to_string(id) + " handle=" + std::to_string(handle) + " " +
-                     vumValueTagArrayText(request);
+  e.journal(Rib::dgetLine(nullptr, id, handle, request, e.refuseRequests()));
   if (e.refuseRequests()) {
-    e.journal(line + " refused");
     static char error[] = "request refused";
     return error;
   }
-  e.journal(line);
   e.requestAdd(Rib::Engine::Request{handle, id, "", cb});
   return nullptr;
 }
@@ -241,32 +236,27 @@ int vum_dget_relay(int, int, U16 handle, U32 id, vum_value_tag_array_t* request,
                    char const* vrf) {
   auto& e = Rib::Engine::instance();
   std::string v = vrf ? vrf : "";
-  std::string line = "dget-relay " + v + " " + std::to_string(id) + " handle=" + std::to_string(handle) + " " +
-                     vumValueTagArrayText(request);
-  if (e.refuseRequests()) {
-    e.journal(line + " refused");
-    return -1;
-  }
-  e.journal(line);
+  e.journal(Rib::dgetLine(&v, id, handle, request, e.refuseRequests()));
+  if (e.refuseRequests()) return -1;
   e.requestAdd(Rib::Engine::Request{handle, id, v, cb});
   return 0;
 }
 
 int vum_dput_register_cb(U32 id, vum_dput_cb_t cb) {
   auto& e = Rib::Engine::instance();
-  e.journal("register-callback " + std::to_string(id));
+  e.journal(Rib::registerCallbackLine(id));
   e.callbackIs(id, cb);
   return 0;
 }
 
 void nospf_register_notifiee(EngineNotifieeRecord* record) {
   auto& e = Rib::Engine::instance();
-  e.journal("register-notifiee");
+  e.journal(Rib::registerNotifieeLine());
   e.notifieeRecordAdd(record);
 }
 
 U32 nospf_get_num_lsa(U32 instance) {
   auto& e = Rib::Engine::instance();
-  e.journal("numlsa " + std::to_string(instance));
+  e.journal(Rib::numLsaLine(instance));
   return e.numLsa(instance);
 }

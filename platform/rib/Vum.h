@@ -71,6 +71,9 @@ struct VumPathElem {
   }
 };
 
+// A path as the engine prints it: "[" elements separated by blanks "]".
+std::string pathText(std::vector<VumPathElem> const& path);
+
 class VumTagArray : public Zel::PtrInterface {
  public:
   typedef Zel::Ptr<VumTagArray> Ptr;
