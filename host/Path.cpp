@@ -220,7 +220,7 @@ Place resolve(Context& ctx, std::string const& path, int line) {
     if (!cur) {
       pl.missing = true;
       pl.missingAt = here();
-      pl.missingTyped = declared != nullptr;
+      pl.missingType = declared;
       pl.declaredAttr = checkNames(segs, i, declared, line);
       pl.lastName = segs.back().key ? (segs.size() > 1 ? segs[segs.size() - 2].text : "") : segs.back().text;
       return pl;

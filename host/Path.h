@@ -27,7 +27,8 @@ struct Place {
   Zel::Ptr<Zel::PtrInterface> object;    // the named object (NAME alone)
   bool missing = false;                  // an entity on the way is absent
   std::string missingAt;                 // the path up to the absent entity
-  bool missingTyped = false;             // its type is declared (not a directory's entry)
+  // Its declared type; null for a directory's entry, whose type is open.
+  Zel::TypeInfo const* missingType = nullptr;
   // When missing: the attribute the path ends at, as declared by the types
   // on the way (null when a directory's entries leave it open), and the
   // last attribute name written.

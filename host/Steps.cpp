@@ -4,6 +4,7 @@
 #include <set>
 #include "EngineView.h"
 #include "Path.h"
+#include "StartupHint.h"
 #include "Suggest.h"
 #include "Values.h"
 #include "rib/Engine.h"
@@ -104,8 +105,8 @@ void refuseCycle(Zel::PtrInterface const& owner, Zel::Ptr<Zel::PtrInterface> con
                                   " would then hold itself, and entities that hold each other are never released"};
 }
 
-void requireOwner(Place const& pl, int line, char const* step) {
-  if (pl.missing) throw ScenarioError{line, "no entity at " + pl.missingAt};
+void requireOwner(Context const& ctx, Place const& pl, int line, char const* step) {
+  if (pl.missing) throw ScenarioError{line, "no entity at " + pl.missingAt + startupHint(ctx, pl)};
   if (!pl.attr) throw ScenarioError{line, std::string(step) + " needs an attribute or an entry, and " + pl.text + " is an entity"};
 }
 
@@ -208,7 +209,7 @@ void newAtPath(Context& ctx, Step const& s) {
   if (n > 1 && isPresets(w[n - 1])) presets = &w[--n];
   if (n == 0 || n > 2) throw ScenarioError{s.line, "expected \"new PATH [TYPE] [{field=VALUE ...}]\""};
   Place pl = resolve(ctx, w[0], s.line);
-  requireOwner(pl, s.line, "new PATH");
+  requireOwner(ctx, pl, s.line, "new PATH");
   Zel::AttrInfo const& a = *pl.attr;
   std::string const typeName = n == 2 ? w[1] : "";
   if (a.kind == Zel::AttrKind::Coll && pl.hasKey) {
@@ -285,11 +286,14 @@ void runNew(Context& ctx, Step const& s) {
 void runSet(Context& ctx, Step const& s) {
   needWords(s, 2, 2, "set PATH VALUE");
   Place pl = resolve(ctx, s.words[0], s.line);
-  // What a set under an entity not made yet lacks is that entity's new.
+  // What a set under an entity not made yet lacks is that entity's new,
+  // unless only the plug-in makes it: then a new would be refused.
+  if (pl.missing && pl.missingType && ctx.isPluginType(pl.missingType))
+    throw ScenarioError{s.line, "no entity at " + pl.missingAt + ": the plug-in creates it" + startupHint(ctx, pl)};
   if (pl.missing)
     throw ScenarioError{s.line, "no entity at " + pl.missingAt + ": create it first with new " + pl.missingAt +
-                                    (pl.missingTyped ? "" : " TYPE")};
-  requireOwner(pl, s.line, "set");
+                                    (pl.missingType ? "" : " TYPE")};
+  requireOwner(ctx, pl, s.line, "set");
   Zel::AttrInfo const& a = *pl.attr;
   Zel::PtrInterface& o = *pl.owner;
   std::string const& v = s.words[1];
@@ -341,7 +345,7 @@ void runSet(Context& ctx, Step const& s) {
 void runDel(Context& ctx, Step const& s) {
   needWords(s, 1, 1, "del PATH");
   Place pl = resolve(ctx, s.words[0], s.line);
-  requireOwner(pl, s.line, "del");
+  requireOwner(ctx, pl, s.line, "del");
   Zel::AttrInfo const& a = *pl.attr;
   Zel::PtrInterface& o = *pl.owner;
   if (a.kind == Zel::AttrKind::Op) throw ScenarioError{s.line, a.name + " is an operation: use call"};
@@ -374,7 +378,7 @@ void runCall(Context& ctx, Step const& s) {
   if (s.words.empty()) throw ScenarioError{s.line, "expected \"call OPERATION [ARG...]\""};
   std::string target = isPath(s.words[0]) ? s.words[0] : "root." + s.words[0];
   Place pl = resolve(ctx, target, s.line);
-  requireOwner(pl, s.line, "call");
+  requireOwner(ctx, pl, s.line, "call");
   // An operation may share its name with a collection (routeConfig).
   Zel::AttrInfo const* op = nullptr;
   for (auto const& a : pl.type->attrs)
