@@ -131,9 +131,11 @@ void OspfMaxLsaSmCreator::mirrorConfigIs(Zel::Ptr<Routing::Ospf::InstanceConfig 
   r->zelDoZombieReactors(zelMarkedForDeletion());
 }
 // While no configuration state machine exists nothing files again, and the
-// tracker keeps what it filed.
+// tracker keeps what it filed. A tracker switched off (one the root let go
+// of while somebody still holds it) hears no refiling either: it would make
+// status entries that its release takes from the root's tracker.
 void OspfMaxLsaSmCreator::onRefiled(Zel::Ptr<Routing::Ospf::InstanceConfig const> const& c) {
-  if (zelMarkedForDeletion()) return;
+  if (zelMarkedForDeletion() || !notificationActive_) return;
   Zel::Ptr<ZelMirrorConfig> r = mirrorConfig_.at(c->instance());
   if (r && r->notifier() == c) mirrorConfigIs(c);
 }

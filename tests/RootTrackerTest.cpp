@@ -231,6 +231,26 @@ TEST_F(RootTrackerTest, ReleasedTrackerLeavesNoEntryOfItsInstances) {
   EXPECT_TRUE(world.status->instanceStatus(9));
 }
 
+// A tracker the root let go of, still held elsewhere, hears nothing: a
+// configuration state machine built again that files an instance under
+// another VRF moves it in the root's tracker only, and letting go of the
+// old one at last takes nothing from the root's.
+TEST_F(RootTrackerTest, ATrackerTheRootLetGoOfDoesNotFollowARefiling) {
+  relay("blue", true);
+  auto ic = World::instance(*world.config, 1, "green");
+  world.mountAll(*root);
+  ASSERT_FALSE(ready(1));
+  Zel::Ptr<Korvel::OspfMaxLsaSmCreator> held = root->ospfMaxLsaSmCreatorDel();
+  root->handleInitialized();
+  ic->vrfNameIs(L3::VrfName("blue"));
+  root->routingHwStatusIs(Routing::Hardware::Status::StatusIs(Zel::Name("hw2")));
+  ASSERT_TRUE(ready(1));
+  EXPECT_FALSE(held->maxLsaSm(1));
+  held = nullptr;
+  EXPECT_TRUE(ready(1));
+  EXPECT_EQ(tracker().maxLsaSm(1)->instanceStatus(), world.status->instanceStatus(1));
+}
+
 TEST_F(RootTrackerTest, NullArgumentsRaiseTheRangeException) {
   world.mountAll(*root);
   try {
