@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <set>
 #include "rib/Engine.h"
+#include "zel/Value.h"
 
 namespace Host {
 
@@ -69,6 +70,17 @@ void Context::removeSinks() {
 bool isSecretName(std::string const& n) {
   return n.find("Auth") != std::string::npos || n.find("auth") != std::string::npos ||
          n.find("key") != std::string::npos || n.find("Key") != std::string::npos;
+}
+
+bool namesKey(std::string const& written) {
+  if (written.empty() || written.front() != '{') return false;
+  try {
+    for (auto const& fv : Zel::parseFields(written))
+      if (isSecretName(fv.first)) return true;
+  } catch (Zel::ParseError const&) {
+    return true;
+  }
+  return false;
 }
 
 bool isSecretAttr(Zel::AttrInfo const& a) {

@@ -75,6 +75,10 @@ bool isSecretAttr(Zel::AttrInfo const& a);
 // The name alone, where no declaration says what a path ends at (an entry
 // of a directory of any type).
 bool isSecretName(std::string const& attributeName);
+// Whether a value written in a scenario gives text for a key by a field's
+// name: a {field=VALUE ...} list with a field whose name speaks of a key, or
+// a list that does not read, where nothing tells which text is a key.
+bool namesKey(std::string const& written);
 char const* const kMasked = "\"***\"";
 
 }  // namespace Host

@@ -276,8 +276,8 @@ void checkKeyField(Context& ctx, Place const& pl, std::string const& v, int line
 
 }  // namespace
 
-ScenarioError badValue(Zel::AttrInfo const& a, int line, std::string const& why) {
-  if (isSecretAttr(a)) return ScenarioError{line, "bad value for " + a.name + " (wanted: " + kindWanted(a) + ")"};
+ScenarioError badValue(Zel::AttrInfo const& a, int line, std::string const& why, bool secret) {
+  if (secret || isSecretAttr(a)) return ScenarioError{line, "bad value for " + a.name + " (wanted: " + kindWanted(a) + ")"};
   return ScenarioError{line, "bad value for " + a.name + ": " + why + " (wanted: " + kindWanted(a, why) + ")"};
 }
 
@@ -285,9 +285,9 @@ void checkValue(Context const& ctx, Place const& pl, std::string const& v, int l
   try {
     valueChecked(ctx, pl, v);
   } catch (Zel::ParseError const& e) {
-    throw badValue(*pl.attr, line, e.what());
+    throw badValue(*pl.attr, line, e.what(), namesKey(v));
   } catch (Zel::RangeException const& e) {
-    throw badValue(*pl.attr, line, e.what());
+    throw badValue(*pl.attr, line, e.what(), namesKey(v));
   }
 }
 
