@@ -73,14 +73,7 @@ bool isSecretName(std::string const& n) {
 }
 
 bool namesKey(std::string const& written) {
-  if (written.empty() || written.front() != '{') return false;
-  try {
-    for (auto const& fv : Zel::parseFields(written))
-      if (isSecretName(fv.first)) return true;
-  } catch (Zel::ParseError const&) {
-    return true;
-  }
-  return false;
+  return written.find('{') != std::string::npos && isSecretName(written);
 }
 
 bool isSecretAttr(Zel::AttrInfo const& a) {

@@ -238,9 +238,9 @@ void newAtPath(Context& ctx, Step const& s) {
     try {
       e = t->keyFields.empty() ? t->create(Zel::unquoted(key), "") : t->create(Zel::unquoted(key), key);
     } catch (Zel::ParseError const& x) {
-      throw ScenarioError{s.line, "bad key [" + pl.keyWritten + "] of " + t->name + ": " + x.what()};
+      throw badKey(s.line, pl.keyWritten, t->name, x.what());
     } catch (Zel::RangeException const& x) {
-      throw ScenarioError{s.line, "bad key [" + pl.keyWritten + "] of " + t->name + ": " + x.what()};
+      throw badKey(s.line, pl.keyWritten, t->name, x.what());
     }
     if (!e) throw ScenarioError{s.line, "type " + t->name + " made no entity"};
     if (presets && applyPresets(ctx, e, *presets, s.line)) refuseCycle(*pl.owner, e, pl.text, "the new entity", s.line);
