@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <set>
 #include "rib/Engine.h"
+#include "zel/Value.h"
 
 namespace Host {
 
@@ -69,6 +70,10 @@ void Context::removeSinks() {
 bool isSecretName(std::string const& n) {
   return n.find("Auth") != std::string::npos || n.find("auth") != std::string::npos ||
          n.find("key") != std::string::npos || n.find("Key") != std::string::npos;
+}
+
+bool namesKey(std::string const& written) {
+  return written.find('{') != std::string::npos && isSecretName(written);
 }
 
 bool isSecretAttr(Zel::AttrInfo const& a) {

@@ -75,6 +75,10 @@ bool isSecretAttr(Zel::AttrInfo const& a);
 // The name alone, where no declaration says what a path ends at (an entry
 // of a directory of any type).
 bool isSecretName(std::string const& attributeName);
+// Whether a value or key written in a scenario may give text for a key by
+// a field's name: it holds a {field=VALUE ...} list, and a name that speaks
+// of a key stands in it (read or not, the text tells no more).
+bool namesKey(std::string const& written);
 char const* const kMasked = "\"***\"";
 
 }  // namespace Host

@@ -93,7 +93,8 @@ Comparison compare(EngineLine const& e, Rib::Engine::Object const& o) {
       keyOnly = false;
     } else if (!valueMatches(tv.second, *v)) {
       c.differ.push_back(tv.first);
-      keyOnly = keyOnly && v->secret;
+      // A word where the key is a string differs by its kind, whatever its text.
+      keyOnly = keyOnly && v->secret && tv.second.kind == v->kind;
     }
   }
   bool differs = c.otherTags || !c.absent.empty() || !c.differ.empty();

@@ -257,6 +257,10 @@ void expectValue(Context& ctx, Step const& s) {
   std::string got = valueAt(ctx, pl, s.line, present);
   std::string gotShown = pl.missing ? "absent (no entity at " + pl.missingAt + ")" : (secret && present ? kMasked : got);
   gotShown += startupHint(ctx, pl);
+  // A wanted value that gives a key's text by a field's name is not shown
+  // either, whatever the path ends at.
+  bool wantSecret = secret || namesKey(want);
+  std::string wantShown = wantSecret ? kMasked : want;
   if (want == "absent") {
     if (present) ctx.failure(s.line, "expected " + pl.text + " absent, got " + gotShown);
     return;
@@ -273,11 +277,11 @@ void expectValue(Context& ctx, Step const& s) {
     if (want == "none") ok = !held && !pl.missing;
     else if (want[0] == '@') ok = held && held == resolveObject(ctx, want.substr(1), s.line);
     else ok = held && held->fwkType() && held->fwkType()->name == want;
-    if (!ok) ctx.failure(s.line, "expected " + pl.text + " " + (secret ? kMasked : want) + ", got " + gotShown);
+    if (!ok) ctx.failure(s.line, "expected " + pl.text + " " + wantShown + ", got " + gotShown);
     return;
   }
   if (!present) {
-    ctx.failure(s.line, "expected " + pl.text + " " + (secret ? kMasked : want) + ", got " + gotShown);
+    ctx.failure(s.line, "expected " + pl.text + " " + wantShown + ", got " + gotShown);
     return;
   }
   // "***" at a key: a key is there (its text not empty), whatever its text.
@@ -290,18 +294,18 @@ void expectValue(Context& ctx, Step const& s) {
   try {
     norm = normalized(ctx, pl, want);
   } catch (Zel::ParseError const& e) {
-    if (secret) throw ScenarioError{s.line, "bad value for " + pl.attr->name};
+    if (wantSecret) throw ScenarioError{s.line, "bad value for " + pl.attr->name};
     throw ScenarioError{s.line, "bad value for " + pl.attr->name + ": " + e.what()};
   } catch (Zel::RangeException const& e) {
     // Refused by the value's own type: no value of it can be expected.
-    if (secret) throw ScenarioError{s.line, "bad value for " + pl.attr->name};
+    if (wantSecret) throw ScenarioError{s.line, "bad value for " + pl.attr->name};
     throw ScenarioError{s.line, "bad value for " + pl.attr->name + ": " + e.what()};
   } catch (std::exception const&) {
     norm = want;
   }
   if (norm == got) return;
   if (secret) ctx.failure(s.line, pl.text + " differs from the expected value (an authentication key: neither is shown)");
-  else ctx.failure(s.line, "expected " + pl.text + " " + want + ", got " + got);
+  else ctx.failure(s.line, "expected " + pl.text + " " + wantShown + ", got " + got);
 }
 
 }  // namespace Host

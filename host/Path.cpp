@@ -79,6 +79,11 @@ std::string noAttributeText(Zel::TypeInfo const* t, std::string const& name, std
   return t->name + " has no attribute " + name + where + nearestOf(name, names);
 }
 
+ScenarioError badKey(int line, std::string const& written, std::string const& of, std::string const& why) {
+  if (namesKey(written)) return ScenarioError{line, "bad key [{...}] of " + of};
+  return ScenarioError{line, "bad key [" + written + "] of " + of + ": " + why};
+}
+
 std::string keyText(Zel::AttrInfo const& a, std::string const& written, int line) {
   if (written.empty() || written.front() == '{') return written;
   Zel::StructInfo const* s = Zel::structLookup(a.keyType);
@@ -86,15 +91,14 @@ std::string keyText(Zel::AttrInfo const& a, std::string const& written, int line
     // A key of one part holds no comma outside quotes: "a,b" would be read
     // as one text where two parts were written, and found absent.
     if (written.find(',') != std::string::npos && Zel::splitKey(written).size() != 1)
-      throw ScenarioError{line, "bad key [" + written + "] of " + a.name + ": expected 1 part (" + a.keyType + ")"};
+      throw badKey(line, written, a.name, "expected 1 part (" + a.keyType + ")");
     return written;
   }
   auto parts = Zel::splitKey(written);
   if (parts.size() != s->fields.size()) {
     std::string fields;
     for (auto const& f : s->fields) fields += (fields.empty() ? "" : ",") + f.name;
-    throw ScenarioError{line, "bad key [" + written + "] of " + a.name + ": expected " +
-                                  std::to_string(s->fields.size()) + " parts (" + fields + ")"};
+    throw badKey(line, written, a.name, "expected " + std::to_string(s->fields.size()) + " parts (" + fields + ")");
   }
   std::string out = "{";
   for (size_t i = 0; i < parts.size(); ++i) out += (i ? " " : "") + s->fields[i].name + "=" + parts[i];
@@ -256,10 +260,10 @@ Place resolve(Context& ctx, std::string const& path, int line) {
         if (a->kind == Zel::AttrKind::Map && a->hasValue) a->hasValue(*cur, k);
         if (a->kind == Zel::AttrKind::Coll && a->getEntry) entry = a->getEntry(*cur, k);
       } catch (Zel::ParseError const& e) {
-        throw ScenarioError{line, "bad key [" + segs[i].text + "] of " + a->name + ": " + e.what()};
+        throw badKey(line, segs[i].text, a->name, e.what());
       } catch (Zel::RangeException const& e) {
         // The key's own type refuses it (a VRF name too long): a bad key too.
-        throw ScenarioError{line, "bad key [" + segs[i].text + "] of " + a->name + ": " + e.what()};
+        throw badKey(line, segs[i].text, a->name, e.what());
       }
       ++i;
       if (i == segs.size()) {

@@ -47,6 +47,9 @@ Zel::Ptr<Zel::PtrInterface> resolveObject(Context& ctx, std::string const& path,
 // The reflection of an object; throws "cannot be inspected" without one.
 Zel::TypeInfo const* inspect(Zel::PtrInterface const* p, std::string const& where, int line);
 
+// "bad key [KEY] of NAME: why"; a key written with a key's text (namesKey)
+// is shown as {...}, without the reason, which may quote it.
+ScenarioError badKey(int line, std::string const& written, std::string const& of, std::string const& why);
 // A key as written ("red,4") in the form the collection's key parser reads
 // ("{vrf=red routeType=4}" for a key of several fields).
 std::string keyText(Zel::AttrInfo const& a, std::string const& written, int line);

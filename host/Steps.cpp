@@ -20,6 +20,16 @@ void needWords(Step const& s, size_t lo, size_t hi, char const* form) {
 bool isPath(std::string const& w) { return w.find_first_of(".[") != std::string::npos; }
 bool isPresets(std::string const& w) { return !w.empty() && w.front() == '{'; }
 
+// The words of a new step before its presets: a {...} list among them would
+// be taken for a name, a type or a key, and be printed back as one in the
+// refusal, key text and all.
+void refuseEarlyPresets(Step const& s, size_t n, char const* form) {
+  for (size_t i = 0; i < n; ++i)
+    if (isPresets(s.words[i]))
+      throw ScenarioError{s.line, "word " + std::to_string(i + 2) + " is a {field=VALUE ...} list, which stands last: \"" +
+                                      form + "\""};
+}
+
 Zel::Ptr<Zel::PtrInterface> entityFor(Context& ctx, std::string const& word, int line) {
   // resolve drops a leading @ itself, so the word goes as it is, uncopied;
   // only a second @ must stay for resolve to see.
@@ -176,7 +186,9 @@ void newStandalone(Context& ctx, Step const& s) {
   size_t n = w.size();
   std::string const* presets = nullptr;
   if (n > 0 && isPresets(w[n - 1])) presets = &w[--n];
-  if (n < 2 || n > 3) throw ScenarioError{s.line, "expected \"new NAME TYPE [KEY] [{field=VALUE ...}]\""};
+  char const* const form = "new NAME TYPE [KEY] [{field=VALUE ...}]";
+  refuseEarlyPresets(s, n, form);
+  if (n < 2 || n > 3) throw ScenarioError{s.line, std::string("expected \"") + form + "\""};
   std::string const& name = w[0];
   if (name == "root" || name == "none" || name.find_first_of("@\"{}=,") != std::string::npos)
     throw ScenarioError{s.line, "\"" + name + "\" cannot name an entity"};
@@ -207,7 +219,9 @@ void newAtPath(Context& ctx, Step const& s) {
   size_t n = w.size();
   std::string const* presets = nullptr;
   if (n > 1 && isPresets(w[n - 1])) presets = &w[--n];
-  if (n == 0 || n > 2) throw ScenarioError{s.line, "expected \"new PATH [TYPE] [{field=VALUE ...}]\""};
+  char const* const form = "new PATH [TYPE] [{field=VALUE ...}]";
+  refuseEarlyPresets(s, n, form);
+  if (n == 0 || n > 2) throw ScenarioError{s.line, std::string("expected \"") + form + "\""};
   Place pl = resolve(ctx, w[0], s.line);
   requireOwner(ctx, pl, s.line, "new PATH");
   Zel::AttrInfo const& a = *pl.attr;
@@ -224,9 +238,9 @@ void newAtPath(Context& ctx, Step const& s) {
     try {
       e = t->keyFields.empty() ? t->create(Zel::unquoted(key), "") : t->create(Zel::unquoted(key), key);
     } catch (Zel::ParseError const& x) {
-      throw ScenarioError{s.line, "bad key [" + pl.keyWritten + "] of " + t->name + ": " + x.what()};
+      throw badKey(s.line, pl.keyWritten, t->name, x.what());
     } catch (Zel::RangeException const& x) {
-      throw ScenarioError{s.line, "bad key [" + pl.keyWritten + "] of " + t->name + ": " + x.what()};
+      throw badKey(s.line, pl.keyWritten, t->name, x.what());
     }
     if (!e) throw ScenarioError{s.line, "type " + t->name + " made no entity"};
     if (presets && applyPresets(ctx, e, *presets, s.line)) refuseCycle(*pl.owner, e, pl.text, "the new entity", s.line);
@@ -262,8 +276,8 @@ void checkKeyField(Context& ctx, Place const& pl, std::string const& v, int line
 
 }  // namespace
 
-ScenarioError badValue(Zel::AttrInfo const& a, int line, std::string const& why) {
-  if (isSecretAttr(a)) return ScenarioError{line, "bad value for " + a.name + " (wanted: " + kindWanted(a) + ")"};
+ScenarioError badValue(Zel::AttrInfo const& a, int line, std::string const& why, bool secret) {
+  if (secret || isSecretAttr(a)) return ScenarioError{line, "bad value for " + a.name + " (wanted: " + kindWanted(a) + ")"};
   return ScenarioError{line, "bad value for " + a.name + ": " + why + " (wanted: " + kindWanted(a, why) + ")"};
 }
 
@@ -271,9 +285,9 @@ void checkValue(Context const& ctx, Place const& pl, std::string const& v, int l
   try {
     valueChecked(ctx, pl, v);
   } catch (Zel::ParseError const& e) {
-    throw badValue(*pl.attr, line, e.what());
+    throw badValue(*pl.attr, line, e.what(), namesKey(v));
   } catch (Zel::RangeException const& e) {
-    throw badValue(*pl.attr, line, e.what());
+    throw badValue(*pl.attr, line, e.what(), namesKey(v));
   }
 }
 

@@ -14,8 +14,8 @@ void runEngine(Context& ctx, Step const& s);
 void runShow(Context& ctx, Step const& s);
 
 // A value the attribute's kind refuses, as a bad scenario; the value of an
-// authentication key is not echoed.
-ScenarioError badValue(Zel::AttrInfo const& a, int line, std::string const& why);
+// authentication key, or a value written with a key (secret), is not echoed.
+ScenarioError badValue(Zel::AttrInfo const& a, int line, std::string const& why, bool secret = false);
 // Runs a reflection setter; a value its parser refuses is a bad scenario,
 // reported without echoing an authentication key. A template, so that the
 // setter runs without a std::function of its own on every value written.

@@ -234,6 +234,11 @@ std::vector<std::string> Engine::stateLines(bool revealSecrets) const {
   return out;
 }
 
+bool Engine::keysAt(U32 lastTag) const {
+  auto it = secretTags_.lower_bound({lastTag, 0});
+  return it != secretTags_.end() && it->first == lastTag;
+}
+
 unsigned Engine::keyKindsAt(U32 tag) const {
   auto it = keyKinds_.find(tag);
   return it == keyKinds_.end() ? 0 : it->second;

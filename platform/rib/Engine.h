@@ -73,6 +73,9 @@ class Engine {
   // Whether objects whose path ends with lastTag have held a secret value
   // at valueTag: there a text is a key, whichever object it is written for.
   bool secretAt(U32 lastTag, U32 valueTag) const { return secretTags_.count({lastTag, valueTag}) != 0; }
+  // Whether objects whose path ends with lastTag have held a secret value
+  // at any tag: they carry keys.
+  bool keysAt(U32 lastTag) const;
   size_t pendingOps() const { return pending_.size(); }
 
   // Queries.

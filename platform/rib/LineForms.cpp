@@ -211,8 +211,8 @@ bool tagAndValue(Sv w, bool pair, U32& tag) {
   return tagValue(w, pair, tag, value) && valueForm(value);
 }
 
-// VALUE/DEFAULT, as the journal shows a set value.
-// VALUE/DEFAULT split at its slash; false without one.
+// VALUE/DEFAULT, as the journal shows a set value, split at its slash;
+// false without one.
 bool setParts(Sv v, Sv& value, Sv& dflt) {
   if (v.empty()) return false;
   size_t slash = v[0] == '"' ? quoteEnd(v, 0) : v.find('/');
@@ -222,12 +222,18 @@ bool setParts(Sv v, Sv& value, Sv& dflt) {
   return true;
 }
 
-bool valueAndDefault(Sv v) {
-  Sv value, dflt;
-  return setParts(v, value, dflt) && valueForm(value) && valueForm(dflt);
-}
-
 bool plainText(Sv v) { return plainValue(readValue(v)); }
+
+// The value of a set (VALUE/DEFAULT) or list entry (VALUE) written after
+// the = of its word: whether it is in form, and whether it is plain (the
+// value and the default), so that masking needs no second reading.
+bool execValue(Sv written, bool set, bool& plain) {
+  Sv value = written, dflt;
+  if (set && !(setParts(written, value, dflt) && valueForm(dflt))) return false;
+  if (!valueForm(value)) return false;
+  plain = plainText(value) && (!set || plainText(dflt));
+  return true;
+}
 
 // {TAG=VALUE ...}, a plain value list as the journal shows it.
 bool plainList(Sv w) {
@@ -243,24 +249,16 @@ bool plainList(Sv w) {
 
 bool operationName(Sv w) { return valueForm(w); }
 
-// An exec line's values: the word each is, its tag, and whether it is a
-// set value (VALUE/DEFAULT).
-struct ExecValue {
-  size_t word;
-  U32 tag;
-  bool set;
-};
-
 char const* const kExecForm = "exec OPERATION PATH [set TAG=VALUE/DEFAULT ...] [list TAG=VALUE ...] [delete]";
 
-// "" when the words are an exec line; values gets its values.
-std::string execFault(std::vector<Sv> const& w, std::vector<ExecValue>& values) {
+// "" when the words are an exec line; out gets its path and values.
+std::string execFault(std::vector<Sv> const& w, JournalLine& out) {
   auto at = [&](size_t i, std::string const& what) {
     return std::string("not in the form \"") + kExecForm + "\": word " + std::to_string(i + 1) + " is not " + what;
   };
   if (w.size() < 2 || !operationName(w[1])) return at(1, "an operation name");
   if (w.size() < 3) return at(2, "a path");
-  std::string pathWrong = readPath(w[2], nullptr);
+  std::string pathWrong = readPath(w[2], &out.path);
   if (!pathWrong.empty()) return std::string("not in the form \"") + kExecForm + "\": " + pathWrong;
   size_t i = 3;
   for (char const* part : {"set", "list"}) {
@@ -268,12 +266,13 @@ std::string execFault(std::vector<Sv> const& w, std::vector<ExecValue>& values) 
     bool set = part[0] == 's';
     size_t first = ++i;
     for (; i < w.size() && w[i] != "list" && w[i] != "delete"; ++i) {
-      U32 tag;
+      JournalLine::Value v{i, 0, set, false, 0};
       Sv value;
-      if (!tagValue(w[i], !set, tag, value) || !(set ? valueAndDefault(value) : valueForm(value)))
+      if (!tagValue(w[i], !set, v.tag, value) || !execValue(value, set, v.plain))
         return at(i, set ? "TAG=VALUE/DEFAULT (TAG a decimal number of 32 bits)"
                          : "TAG=VALUE or TAG+TAG=VALUE (TAG a decimal number of 32 bits)");
-      values.push_back(ExecValue{i, tag, set});
+      v.at = size_t(value.data() - w[i].data());
+      out.values.push_back(v);
     }
     if (i == first) return at(i, set ? "a set value" : "a list entry");
   }
@@ -346,15 +345,14 @@ JournalForm const kJournalForms[] = {
     {"numlsa", "numlsa INSTANCE", [](std::vector<Sv> const& w) { return w.size() == 2 && digits(w[1]); }},
 };
 
-// "" when line is a journal line; exec and values get what an exec line holds.
-std::string journalFault(Sv line, LineWords& w, bool& exec, std::vector<ExecValue>& values) {
+// "" when line is a journal line; out gets what an exec line holds.
+std::string journalFault(Sv line, LineWords& w, JournalLine& out) {
   w = lineWords(line, true);
-  exec = false;
   if (!w.fault.empty()) return "not a journal line: " + w.fault;
   if (w.words.empty()) return "not a journal line";
   if (w.words[0] == "exec") {
-    exec = true;
-    return execFault(w.words, values);
+    out.exec = true;
+    return execFault(w.words, out);
   }
   std::string firsts = "exec";
   for (auto const& f : kJournalForms) {
@@ -379,34 +377,31 @@ std::string word(Form f) { return kJournalForms[f].word; }
 
 std::string readJournalLine(std::string const& line, JournalLine& out) {
   LineWords w;
-  std::vector<ExecValue> values;
-  std::string fault = journalFault(line, w, out.exec, values);
+  out.exec = false;
+  out.path.clear();
+  out.values.clear();
+  std::string fault = journalFault(line, w, out);
   if (!fault.empty()) return fault;
   out.text = line;
   out.words.assign(w.words.begin(), w.words.end());
-  out.values.clear();
-  if (out.exec) {
-    out.operation = Zel::unquoted(out.words[1]);
-    for (auto const& v : values) out.values.push_back(JournalLine::Value{v.word, v.tag, v.set});
-  }
+  if (out.exec) out.operation = Zel::unquoted(out.words[1]);
   return "";
 }
 
 std::string JournalLine::masked(Engine const& engine) const {
   if (!exec) return text;
-  bool bearsKeys = engine.bearsKeys(operation);
+  // The operation named, or the object at the path, tells where keys stand:
+  // a line that names another operation (a misspelt one) at a key's object
+  // holds its text all the same.
+  U32 last = path.empty() ? 0 : path.back().tag;
+  bool bearsKeys = engine.bearsKeys(operation) || engine.keysAt(last);
   std::vector<std::string> out = words;
   for (auto const& v : values) {
+    // Any text at a key's tag is key text, quoted or not; and a line that
+    // carries keys may hold one in any string it is written with.
+    bool secret = engine.isSecret(operation, v.tag) || engine.secretAt(last, v.tag) || (bearsKeys && !v.plain);
     std::string& x = out[v.word];
-    size_t eq = x.find('=');
-    // Any text at a key's tag is key text, quoted or not; and an operation
-    // that carries keys may hold one in any string it is written with.
-    bool secret = engine.isSecret(operation, v.tag);
-    if (!secret && bearsKeys) {
-      Sv written = Sv(x).substr(eq + 1), value = written, dflt;
-      secret = v.set && setParts(written, value, dflt) ? !plainText(value) || !plainText(dflt) : !plainText(written);
-    }
-    if (secret) x = x.substr(0, eq + 1) + "\"***\"" + (v.set ? "/\"***\"" : "");
+    if (secret) x = x.substr(0, v.at) + "\"***\"" + (v.set ? "/\"***\"" : "");
   }
   std::string t;
   for (size_t i = 0; i < out.size(); ++i) t += (i ? " " : "") + out[i];

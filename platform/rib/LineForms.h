@@ -54,19 +54,25 @@ std::string readPath(std::string_view text, std::vector<VumPathElem>* path);
 // A journal line read into its parts.
 struct JournalLine {
   std::string text;
-  // An exec line: its operation and the words that hold its values, each
-  // with its tag and whether it is a set value (VALUE/DEFAULT).
+  // An exec line: its operation, its path, and the words that hold its
+  // values, each with its tag, whether it is a set value (VALUE/DEFAULT),
+  // whether what it writes is plain (plainValue), and where in its word the
+  // value starts.
   bool exec = false;
   std::string operation;
+  std::vector<VumPathElem> path;
   struct Value {
     size_t word;
     U32 tag;
     bool set;
+    bool plain;
+    size_t at;
   };
   std::vector<Value> values;
   std::vector<std::string> words;
-  // The line with the values at the operation's secret tags as "***", and
-  // for an operation that carries keys every value but numbers, flags and
+  // The line with the values at a key's tag as "***" (a secret tag of the
+  // operation, or of the objects at the line's path), and for an operation
+  // or an object that carries keys every value but numbers, flags and
   // addresses.
   std::string masked(Engine const& engine) const;
 };
