@@ -1,4 +1,5 @@
 #include "EngineView.h"
+#include <iterator>
 #include "Context.h"
 
 namespace Host {
@@ -30,7 +31,7 @@ void checkKeyKinds(std::vector<Rib::VumPathElem> const& path, int line, std::str
     unsigned kinds = engine.keyKindsAt(path[i].tag);
     if (!kinds || kinds & (1u << path[i].kind)) continue;
     std::string tag = hexTag(path[i].tag), wanted;
-    for (unsigned k = 0; k < 5; ++k)
+    for (unsigned k = 0; k < std::size(kKeyKinds); ++k)
       if (kinds & (1u << k))
         wanted += std::string(wanted.empty() ? "" : " or ") + kKeyKinds[k].what + ", such as " + tag + kKeyKinds[k].example;
     throw ScenarioError{line, where + "element " + std::to_string(i + 1) + " of the path: the engine's objects have " + tag +

@@ -169,14 +169,15 @@ void expectEngineHas(Context& ctx, Step const& s) {
   std::string text;
   for (auto const& e : s.engine) {
     Rib::Engine::Object const* o = objectAt(e, objects);
-    if (o && compare(e, *o).same) continue;
+    Comparison const c = o ? compare(e, *o) : Comparison{};
+    if (o && c.same) continue;
     std::string pad(lineAt(ctx, e.line).size(), ' ');
     text += "\n" + lineAt(ctx, e.line) + "- " + shownEngineLine(e, o, false);
     if (!o) {
       text += "\n" + pad + "  (no object at " + Rib::pathText(e.path) + ")";
       continue;
     }
-    text += "\n" + pad + "+ " + o->line() + (compare(e, *o).keyDiffers ? "   (a key's text differs)" : "");
+    text += "\n" + pad + "+ " + o->line() + (c.keyDiffers ? "   (a key's text differs)" : "");
   }
   if (!text.empty()) ctx.failure(s.line, "expected engine objects missing (- expected, + the engine's object at that path):" + text);
 }
