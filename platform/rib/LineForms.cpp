@@ -7,13 +7,6 @@ namespace Rib {
 
 using Sv = std::string_view;
 
-namespace {
-
-bool control(char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; }
-
-
-}  // namespace
-
 size_t quoteEnd(Sv s, size_t i) {
   for (++i; i < s.size(); ++i) {
     if (s[i] == '\\') ++i;
@@ -22,9 +15,11 @@ size_t quoteEnd(Sv s, size_t i) {
   return Sv::npos;
 }
 
-bool wholeQuoted(Sv s) { return !s.empty() && s[0] == '"' && quoteEnd(s, 0) == s.size(); }
-
 namespace {
+
+bool control(char c) { return static_cast<unsigned char>(c) < 0x20 || c == 0x7f; }
+
+bool wholeQuoted(Sv s) { return !s.empty() && s[0] == '"' && quoteEnd(s, 0) == s.size(); }
 
 // A word that is one value and nothing else: no blank, quote, =, bracket,
 // brace or backslash, so no second value can hide in it.
@@ -35,12 +30,9 @@ bool bareWord(Sv s) {
   return true;
 }
 
-}  // namespace
-
-bool valueForm(Sv s) { return wholeQuoted(s) || bareWord(s); }
-
 bool digits(Sv s) { return !s.empty() && s.find_first_not_of("0123456789") == Sv::npos; }
 
+// Text that reads as a number of 32 bits (decimal, or hex after 0x).
 bool number32(Sv s, U32& out) {
   try {
     out = Zel::parsed<U32>(std::string(s));
@@ -49,6 +41,10 @@ bool number32(Sv s, U32& out) {
   }
   return true;
 }
+
+}  // namespace
+
+bool valueForm(Sv s) { return wholeQuoted(s) || bareWord(s); }
 
 Engine::Value readValue(Sv v) {
   Engine::Value out;

@@ -23,13 +23,9 @@ LineWords lineWords(std::string_view s, bool single);
 
 // Just past the closing quote of the string that starts at i, or npos.
 size_t quoteEnd(std::string_view s, size_t i);
-bool wholeQuoted(std::string_view s);
 // One value and nothing else: a quoted string, or a word without blanks,
 // quotes, =, brackets, braces or backslashes.
 bool valueForm(std::string_view s);
-bool digits(std::string_view s);
-// Text that reads as a number of 32 bits (decimal, or hex after 0x).
-bool number32(std::string_view s, U32& out);
 // TAG=VALUE, TAG a decimal number of 32 bits (or TAG+TAG where pair);
 // value gets the text after the =, which the caller checks.
 bool tagValue(std::string_view w, bool pair, U32& tag, std::string_view& value);
