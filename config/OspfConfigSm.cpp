@@ -19,13 +19,15 @@ std::string nullMutatorText(char const* attribute) {
          " not allowed\"";
 }
 
-Zel::Ptr<OspfConfigSm> OspfConfigSm::OspfConfigSmIs(OspfConfigSmInputs const& inputs) {
-  Zel::Ptr<OspfConfigSm> sm = new OspfConfigSm(inputs);
+Zel::Ptr<OspfConfigSm> OspfConfigSm::OspfConfigSmIs(OspfConfigSmInputs const& inputs,
+                                                     Zel::Ptr<Filings> const& filings) {
+  Zel::Ptr<OspfConfigSm> sm = new OspfConfigSm(inputs, filings);
   sm->hasNotificationActiveIs(true);
   return sm;
 }
 
-OspfConfigSm::OspfConfigSm(OspfConfigSmInputs const& inputs) : routingVrfConfigDir_(inputs.routingVrfConfigDir) {
+OspfConfigSm::OspfConfigSm(OspfConfigSmInputs const& inputs, Zel::Ptr<Filings> const& filings)
+    : filings_(filings ? filings : Zel::Ptr<Filings>(new Filings)), routingVrfConfigDir_(inputs.routingVrfConfigDir) {
   // An exception out of the construction destroys the members without the
   // destructor, in reverse declaration order; reactors that reach back into
   // the state machine during their own teardown (an instance reading the

@@ -5,6 +5,7 @@
 #include <map>
 #include <set>
 #include <vector>
+#include "base/FiledVrf.h"
 #include "base/PathTags.h"
 #include "base/Reactor.h"
 #include "config/OspfConfigSmInputs.h"
@@ -45,7 +46,11 @@ class OspfConfigSm : public Zel::PtrInterface {
 
   typedef Zel::Ptr<Routing::Ospf::InstanceConfig const> InstanceConfigPtr;
 
-  static Zel::Ptr<OspfConfigSm> OspfConfigSmIs(OspfConfigSmInputs const& inputs);
+  // The instances are filed in the book given, the one the root shares with
+  // its max-LSA tracker; without one, in a book of the state machine's own.
+  static Zel::Ptr<OspfConfigSm> OspfConfigSmIs(OspfConfigSmInputs const& inputs,
+                                               Zel::Ptr<Filings> const& filings = nullptr);
+  Filings& filings() const { return *filings_; }
 
   virtual void hasNotificationActiveIs(bool on);
   bool hasNotificationActive() const { return notificationActive_; }
@@ -370,7 +375,7 @@ class OspfConfigSm : public Zel::PtrInterface {
   }
 
  private:
-  explicit OspfConfigSm(OspfConfigSmInputs const& inputs);
+  OspfConfigSm(OspfConfigSmInputs const& inputs, Zel::Ptr<Filings> const& filings);
   void construct(OspfConfigSmInputs const& inputs);
   void teardown();
   // Visits every reactor the state machine holds, in the one order that
@@ -378,6 +383,7 @@ class OspfConfigSm : public Zel::PtrInterface {
   template <class F>
   void forEachReactor(F const& f);
 
+  Zel::Ptr<Filings> filings_;
   Zel::Ptr<ZelStatus> status_;
   Zel::Ptr<ZelShutdown> shutdown_;
   Zel::Ptr<ZelConfig> config_;

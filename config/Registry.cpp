@@ -53,8 +53,8 @@ void OspfConfigSm::ZelMirrorConfig::handleNew() {
   OspfConfigSm* sm = ospfConfigSm();
   auto e = notifier();
   // A state machine built again after an edit of vrfName files the instance
-  // under the edited name; the max-LSA tracker follows.
-  filedIs(FiledVrf::fileIs(e));
+  // under the edited name; the root then has the max-LSA tracker follow.
+  filedIs(sm->filings().fileIs(e));
   L3::VrfName const filedVrf = vrf();
   sm->vrfNameToInstanceIs(e);
   if (filedVrf.isDefault()) {
@@ -108,7 +108,7 @@ void OspfConfigSm::mirrorConfigIs(InstanceConfigPtr const& e) {
     // A replacement entity in the same VRF: the whole registry follows it,
     // and a reachable instance's reactor replays its settings from it.
     m->notifierIs(e);
-    m->filedIs(FiledVrf::fileIs(e));
+    m->filedIs(filings().fileIs(e));
     vrfNameToInstanceIs(e);
     if (vreEngineReady(id)) vreEngineReadyIs(e);
   }
@@ -183,7 +183,7 @@ void OspfConfigSm::zel_handleInstanceConfig(ZelInstanceConfig* r) { r->handleDel
 // Indexed under the VRF the instance was filed under.
 void OspfConfigSm::vrfNameToInstanceIs(InstanceConfigPtr const& e) {
   if (!e) Zel::throwRangeException(nullMutatorText("vrfNameToInstance"));
-  L3::VrfName const vrf = FiledVrf::filing(e)->vrf();
+  L3::VrfName const vrf = filings().filing(e)->vrf();
   if (vrfNameToInstance_.at(vrf) == e) return;
   vrfNameToInstance_.insert(vrf, e);
 }

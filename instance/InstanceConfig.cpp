@@ -16,7 +16,7 @@ using Instance = OspfConfigSm::ZelInstanceConfig;
 Instance::ZelInstanceConfig(Zel::Ptr<Zel::ActivityConfig> const& activity,
                             Zel::Ptr<Routing::Ospf::InstanceConfig const> const& config, OspfConfigSm* ospfConfigSm)
     : zelFwkActivity_(activity), ospfConfigSm_(ospfConfigSm) {
-  if (config) filedIs(FiledVrf::filing(config));
+  if (config) filedIs(ospfConfigSm->filings().filing(config));
   NotifieeConst::notifierIs(config);
   if (config) {
     handleNew();
@@ -127,7 +127,7 @@ void Instance::notifierIs(Zel::Ptr<Routing::Ospf::InstanceConfig const> const& p
   NotifieeConst::notifierIs(p);
   // A new entity brings its own filing, which the registry keeps in the
   // instance's VRF.
-  if (p) filedIs(FiledVrf::filing(p));
+  if (p && ospfConfigSm_) filedIs(ospfConfigSm_->filings().filing(p));
   if (p) {
     zelRebindingReplay();
     if (!zelMarkedForDeletion()) {

@@ -1,5 +1,7 @@
 #include "maxlsa/OspfMaxLsaSmCreator.h"
+#include <map>
 #include <sstream>
+#include "config/OspfConfigSm.h"
 #include "maxlsa/OspfMaxLsaSm.h"
 #include "maxlsa/OspfMaxLsaSmCreatorReactors.h"
 #include "base/Trace.h"
@@ -20,29 +22,29 @@ std::string printed(Zel::Ptr<Routing::Ospf::InstanceConfig const> const& c) {
 
 Zel::Ptr<OspfMaxLsaSmCreator> OspfMaxLsaSmCreator::OspfMaxLsaSmCreatorIs(
     Zel::Ptr<Routing::Ospf::Status> const& status, Zel::Ptr<Routing::Ospf::Config const> const& config,
-    Zel::Ptr<Ip::AllVrfVumRelayStatusLocal const> const& allVrfVumStatusLocal) {
-  Zel::Ptr<OspfMaxLsaSmCreator> t = new OspfMaxLsaSmCreator(status, config, allVrfVumStatusLocal);
+    Zel::Ptr<Ip::AllVrfVumRelayStatusLocal const> const& allVrfVumStatusLocal, Zel::Ptr<Filings> const& filings) {
+  Zel::Ptr<OspfMaxLsaSmCreator> t = new OspfMaxLsaSmCreator(status, config, allVrfVumStatusLocal, filings);
   t->hasNotificationActiveIs(true);
   return t;
 }
 
 OspfMaxLsaSmCreator::OspfMaxLsaSmCreator(Zel::Ptr<Routing::Ospf::Status> const& status,
                                          Zel::Ptr<Routing::Ospf::Config const> const& config,
-                                         Zel::Ptr<Ip::AllVrfVumRelayStatusLocal const> const& allVrfVumStatusLocal) {
+                                         Zel::Ptr<Ip::AllVrfVumRelayStatusLocal const> const& allVrfVumStatusLocal,
+                                         Zel::Ptr<Filings> const& filings)
+    : filings_(filings ? filings : Zel::Ptr<Filings>(new Filings)) {
   if (status) status_ = new ZelStatus(status, this);
   if (config) config_ = new ZelConfig(config, this);
   if (allVrfVumStatusLocal) allVrfVumStatusLocal_ = new ZelAllVrfVumStatusLocal(allVrfVumStatusLocal, this);
   handleStatus();
   resyncVrfVumStatusLocal();
   resyncMirrorConfig();
-  FiledVrf::followerIs(this);
 }
 
 // Retiring first lets every reactor's deletion run (status entries and state
 // machines of the reachable instances go) while the collections still hold
 // what they delete.
 OspfMaxLsaSmCreator::~OspfMaxLsaSmCreator() {
-  FiledVrf::followerDel(this);
   zelDoZombieReactors(true);
   if (status_) status_->ownerIs(nullptr);
   if (config_) config_->ownerIs(nullptr);
@@ -107,7 +109,7 @@ void OspfMaxLsaSmCreator::resyncMirrorConfig() {
 void OspfMaxLsaSmCreator::mirrorConfigIs(Zel::Ptr<Routing::Ospf::InstanceConfig const> const& c) {
   if (!c) nullParameter("mirrorConfig");
   Zel::Ptr<ZelMirrorConfig> r = mirrorConfig_.at(c->instance());
-  Zel::Ptr<FiledVrf> filed = FiledVrf::filing(c);
+  Zel::Ptr<FiledVrf> filed = filings_->filing(c);
   if (r && r->notifier() && r->vrf() != filed->vrf()) {
     // The instance is filed under another VRF than the one it lives in here
     // (a replacement entity naming another VRF, or the same entity filed
@@ -130,14 +132,34 @@ void OspfMaxLsaSmCreator::mirrorConfigIs(Zel::Ptr<Routing::Ospf::InstanceConfig 
   }
   r->zelDoZombieReactors(zelMarkedForDeletion());
 }
-// While no configuration state machine exists nothing files again, and the
-// tracker keeps what it filed. A tracker switched off (one the root let go
-// of while somebody still holds it) hears no refiling either: it would make
-// status entries that its release takes from the root's tracker.
-void OspfMaxLsaSmCreator::onRefiled(Zel::Ptr<Routing::Ospf::InstanceConfig const> const& c) {
+// A tracker the root let go of (switched off while somebody still holds it)
+// files nothing: it would make status entries that its release takes from
+// the root's tracker.
+void OspfMaxLsaSmCreator::filingsFollow(OspfConfigSm const& sm) {
   if (zelMarkedForDeletion() || !notificationActive_) return;
-  Zel::Ptr<ZelMirrorConfig> r = mirrorConfig_.at(c->instance());
-  if (r && r->notifier() == c) mirrorConfigIs(c);
+  // An instance filed under another VRF leaves this tracker's VRF entirely
+  // and arrives in the new one (mirrorConfigIs moves it).
+  std::vector<Zel::Ptr<Routing::Ospf::InstanceConfig const>> followed;
+  for (auto i = mirrorConfig_.iterator(); i; ++i)
+    if (i.value()->notifier()) followed.push_back(i.value()->notifier());
+  for (auto const& c : followed) mirrorConfigIs(c);
+  // The moves touched only the entries of the VRFs they left and reached;
+  // the whole index now takes the state machine's instance for each VRF
+  // this tracker files an instance under.
+  std::map<L3::VrfName, Zel::Ptr<Routing::Ospf::InstanceConfig const>> wanted;
+  for (auto i = mirrorConfig_.iterator(); i; ++i) {
+    Zel::Ptr<Routing::Ospf::InstanceConfig const> c = i.value()->notifier();
+    if (c && sm.vrfNameToInstance(i.value()->vrf()) == c) wanted[i.value()->vrf()] = c;
+  }
+  for (auto i = vrfNameToInstance_.iterator(); i; ++i) {
+    auto w = wanted.find(i.key());
+    if (w == wanted.end()) vrfNameToInstanceDel(i.key());
+  }
+  for (auto const& w : wanted) {
+    Zel::Ptr<ZelVrfNameToInstance> e = vrfNameToInstance_.at(w.first);
+    if (!e) vrfNameToInstance_.insert(w.first, new ZelVrfNameToInstance(w.second));
+    else if (e->config() != w.second) e->configIs(w.second);
+  }
 }
 Zel::Ptr<Routing::Ospf::InstanceConfig const> OspfMaxLsaSmCreator::mirrorConfigDel(U32 instance) {
   return mirrorConfig_.retire(instance);
@@ -156,7 +178,7 @@ void OspfMaxLsaSmCreator::instanceConfigIs(Zel::Ptr<Routing::Ospf::InstanceConfi
   if (r && r->notifier() == c) return;
   if (r) {
     r->NotifieeConst::notifierIs(c);
-    r->filedIs(FiledVrf::filing(c));
+    r->filedIs(filings_->filing(c));
     // The state machine keeps its status entry, and with it a hold-down in
     // force; re-pointed, it asks the count again and decides with the new
     // entity's limits.
@@ -210,7 +232,7 @@ Zel::Ptr<Routing::Ospf::InstanceConfig const> OspfMaxLsaSmCreator::vrfNameToInst
 // Indexed under the VRF the instance was filed under.
 void OspfMaxLsaSmCreator::vrfNameToInstanceIs(Zel::Ptr<Routing::Ospf::InstanceConfig const> const& c) {
   if (!c) nullParameter("vrfNameToInstance");
-  L3::VrfName const vrf = FiledVrf::filing(c)->vrf();
+  L3::VrfName const vrf = filings_->filing(c)->vrf();
   Zel::Ptr<ZelVrfNameToInstance> e = vrfNameToInstance_.at(vrf);
   if (e) e->configIs(c); else vrfNameToInstance_.insert(vrf, new ZelVrfNameToInstance(c));
 }

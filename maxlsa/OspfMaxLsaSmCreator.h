@@ -11,15 +11,26 @@
 
 namespace Korvel {
 
+class OspfConfigSm;
 
 // Files each instance under the VRF the configuration state machine filed
-// it under, and moves it when a configuration state machine built again
-// files it under another.
-class OspfMaxLsaSmCreator : public Zel::PtrInterface, private FiledVrf::Follower {
+// it under, in the book the root shares with that state machine (without
+// one, in a book of its own), and moves it when the root has it follow a
+// configuration state machine that files it under another.
+class OspfMaxLsaSmCreator : public Zel::PtrInterface {
  public:
   static Zel::Ptr<OspfMaxLsaSmCreator> OspfMaxLsaSmCreatorIs(
       Zel::Ptr<Routing::Ospf::Status> const& status, Zel::Ptr<Routing::Ospf::Config const> const& config,
-      Zel::Ptr<Ip::AllVrfVumRelayStatusLocal const> const& allVrfVumStatusLocal);
+      Zel::Ptr<Ip::AllVrfVumRelayStatusLocal const> const& allVrfVumStatusLocal,
+      Zel::Ptr<Filings> const& filings = nullptr);
+  Filings& filings() const { return *filings_; }
+
+  // The root's one call once it holds a configuration state machine built
+  // after this tracker, or this tracker built after it: every instance the
+  // state machine filed under another VRF than this tracker runs it in moves
+  // there, and the VRF index becomes the state machine's, so that a relay
+  // generation reaches the same instances in both. Nothing else changes.
+  void filingsFollow(OspfConfigSm const& sm);
 
   virtual void hasNotificationActiveIs(bool on);
   Zel::TypeInfo const* fwkType() const override;
@@ -93,11 +104,12 @@ class OspfMaxLsaSmCreator : public Zel::PtrInterface, private FiledVrf::Follower
   void zel_handleInstanceConfig(ZelInstanceConfig* r);
 
  private:
-  void onRefiled(Zel::Ptr<Routing::Ospf::InstanceConfig const> const& config) override;
   OspfMaxLsaSmCreator(Zel::Ptr<Routing::Ospf::Status> const& status,
                       Zel::Ptr<Routing::Ospf::Config const> const& config,
-                      Zel::Ptr<Ip::AllVrfVumRelayStatusLocal const> const& allVrfVumStatusLocal);
+                      Zel::Ptr<Ip::AllVrfVumRelayStatusLocal const> const& allVrfVumStatusLocal,
+                      Zel::Ptr<Filings> const& filings);
 
+  Zel::Ptr<Filings> filings_;
   Zel::Ptr<ZelStatus> status_;
   Zel::Ptr<ZelConfig> config_;
   Zel::HashMap<U32, Zel::Ptr<OspfMaxLsaSm>> maxLsaSm_;

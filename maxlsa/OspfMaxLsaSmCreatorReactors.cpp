@@ -124,7 +124,7 @@ void OspfMaxLsaSmCreator::ZelMirrorConfig::handleNew() {
   if (!c || !owner()) return;
   KORVEL_TRACE(8, "void Korvel::OspfMaxLsaSmCreator::ZelMirrorConfig::handleNew() for " << c->instance());
   OspfMaxLsaSmCreator* t = owner();
-  filedIs(FiledVrf::filing(c));
+  filedIs(t->filings().filing(c));
   L3::VrfName const filedVrf = vrf();
   t->vrfNameToInstanceIs(c);
   if (filedVrf.isDefault()) {
@@ -150,7 +150,7 @@ void OspfMaxLsaSmCreator::ZelMirrorConfig::handleDel() {
 OspfMaxLsaSmCreator::ZelInstanceConfig::ZelInstanceConfig(Zel::Ptr<Routing::Ospf::InstanceConfig const> const& c,
                                                           OspfMaxLsaSmCreator* t)
     : instance_(c->instance()) {
-  filedIs(FiledVrf::filing(c));
+  filedIs(t->filings().filing(c));
   ownerIs(t);
   NotifieeConst::notifierIs(c);
   handleConfig();

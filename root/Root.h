@@ -1,6 +1,7 @@
 // The library's root entity: the agent mounts the inputs on it and invokes
 // its three operations by name; it owns the four long-lived objects.
 #pragma once
+#include "base/FiledVrf.h"
 #include "config/OspfConfigSmInputs.h"
 #include "types/Entities.h"
 #include "zel/Zel.h"
@@ -113,6 +114,9 @@ class Root : public Zel::Entity {
   template <class T>
   Zel::Ptr<T> ownedDel(Zel::Ptr<T>& slot, Zel::AttributeId id);
 
+  // Where the instances are filed, for both state machines the root builds:
+  // each rebuild of one finds what the other filed.
+  Zel::Ptr<Filings> filings_;
   Zel::Ptr<Routing::Ospf::Config const> config_;
   Zel::Ptr<Routing::Ospf::Status> status_;
   Zel::Ptr<Routing::Ospf::Shutdown> shutdown_;

@@ -22,7 +22,7 @@ void retire(Zel::Ptr<T>& old) {
 }
 }  // namespace
 
-Root::Root(Zel::Name const& name) : Zel::Entity(name) {}
+Root::Root(Zel::Name const& name) : Zel::Entity(name), filings_(new Filings) {}
 
 Root::~Root() {
   ospfConfigSmDel();
@@ -39,12 +39,12 @@ Zel::Ptr<OspfNotifiee> Root::ospfNotifiee() const { return ospfNotifiee_; }
 Zel::Ptr<OspfClearSm> Root::clearSm() const { return clearSm_; }
 
 Zel::Ptr<OspfConfigSm> Root::newOspfConfigSm(OspfConfigSmInputs const& inputs) {
-  return OspfConfigSm::OspfConfigSmIs(inputs);
+  return OspfConfigSm::OspfConfigSmIs(inputs, filings_);
 }
 Zel::Ptr<OspfMaxLsaSmCreator> Root::newOspfMaxLsaSmCreator(
     Zel::Ptr<Routing::Ospf::Status> const& status, Zel::Ptr<Routing::Ospf::Config const> const& config,
     Zel::Ptr<Ip::AllVrfVumRelayStatusLocal const> const& allVrfVumStatusLocal) {
-  return OspfMaxLsaSmCreator::OspfMaxLsaSmCreatorIs(status, config, allVrfVumStatusLocal);
+  return OspfMaxLsaSmCreator::OspfMaxLsaSmCreatorIs(status, config, allVrfVumStatusLocal, filings_);
 }
 Zel::Ptr<OspfNotifiee> Root::newOspfNotifiee() { return new OspfNotifiee(); }
 Zel::Ptr<OspfClearSm> Root::newClearSm(Zel::Ptr<Zel::ActivityConfig> const& activity,
@@ -65,6 +65,9 @@ Zel::Ptr<OspfConfigSm> Root::ospfConfigSmIs(OspfConfigSmInputs const& inputs) {
   changeCountInc();
   notifyAttribute(idOspfConfigSm);
   made->hasNotificationActiveIs(true);
+  // The new state machine filed each instance under the name it carries
+  // now, which an edit in place may have changed.
+  if (ospfMaxLsaSmCreator_ && ospfConfigSm_ == made) ospfMaxLsaSmCreator_->filingsFollow(*made);
   return made;
 }
 
@@ -83,6 +86,9 @@ Zel::Ptr<OspfMaxLsaSmCreator> Root::ospfMaxLsaSmCreatorIs(
   changeCountInc();
   notifyAttribute(idOspfMaxLsaSmCreator);
   made->hasNotificationActiveIs(true);
+  // Built after the configuration state machine, the tracker files where it
+  // filed; its VRF index, built in id order, takes the state machine's.
+  if (ospfConfigSm_ && ospfMaxLsaSmCreator_ == made) made->filingsFollow(*ospfConfigSm_);
   return made;
 }
 
