@@ -143,6 +143,15 @@ void OspfMaxLsaSmCreator::filingsFollow(OspfConfigSm const& sm) {
   for (auto i = mirrorConfig_.iterator(); i; ++i)
     if (i.value()->notifier()) followed.push_back(i.value()->notifier());
   for (auto const& c : followed) mirrorConfigIs(c);
+  // An instance is reachable here exactly where the state machine runs it:
+  // a state machine built afresh asks each relay as it stands, and a
+  // tracker built afresh would otherwise miss what the relays' generations
+  // decided before it.
+  for (auto const& c : followed) {
+    bool const there = sm.vreEngineReady(c->instance()) == c;
+    if (there && vreEngineReady(c->instance()) != c) vreEngineReadyIs(c);
+    if (!there && vreEngineReady(c->instance())) vreEngineReadyDel(c->instance());
+  }
   // The moves touched only the entries of the VRFs they left and reached;
   // the whole index now takes the state machine's instance for each VRF
   // this tracker files an instance under.
@@ -151,10 +160,8 @@ void OspfMaxLsaSmCreator::filingsFollow(OspfConfigSm const& sm) {
     Zel::Ptr<Routing::Ospf::InstanceConfig const> c = i.value()->notifier();
     if (c && sm.vrfNameToInstance(i.value()->vrf()) == c) wanted[i.value()->vrf()] = c;
   }
-  for (auto i = vrfNameToInstance_.iterator(); i; ++i) {
-    auto w = wanted.find(i.key());
-    if (w == wanted.end()) vrfNameToInstanceDel(i.key());
-  }
+  for (auto i = vrfNameToInstance_.iterator(); i; ++i)
+    if (!wanted.count(i.key())) vrfNameToInstanceDel(i.key());
   for (auto const& w : wanted) {
     Zel::Ptr<ZelVrfNameToInstance> e = vrfNameToInstance_.at(w.first);
     if (!e) vrfNameToInstance_.insert(w.first, new ZelVrfNameToInstance(w.second));

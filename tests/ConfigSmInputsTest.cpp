@@ -1,6 +1,7 @@
 // The state machine's inputs as one value: what a state machine reports it
 // follows, and that every input takes part in the comparison the root's keep
 // rule makes.
+#include <map>
 #include "ConfigSmWorld.h"
 #include "IntfWorld.h"
 #include "config/OspfConfigSmInputs.h"
@@ -152,10 +153,14 @@ TEST_F(ConfigSmAbsentInputTest, ASweepWithoutItsDirectoryTracesAndDoesNothing) {
   EXPECT_FALSE(record("default")->configured());
 }
 
-// The directories given later, or taken away, are followed as any input.
+// Taken away after construction, an input is followed no more: the state
+// machine reports it gone, and still takes the changes of the others to
+// the engine and the readiness records: a new default-VRF instance is
+// created unless the configuration was dropped, and a new VRF's readiness
+// is answered unless one of the two readiness directories was.
 TEST_F(ConfigSmAbsentInputTest, EveryInputDroppedAfterConstructionLeavesAWorkingStateMachine) {
   using Sm = OspfConfigSm;
-  std::vector<std::pair<char const*, void (*)(Sm&)>> const drops = {
+  std::map<std::string, void (*)(Sm&)> const drops = {
       {"status", [](Sm& s) { s.statusDel(); }},
       {"shutdown", [](Sm& s) { s.shutdownDel(); }},
       {"config", [](Sm& s) { s.configDel(); }},
@@ -168,14 +173,35 @@ TEST_F(ConfigSmAbsentInputTest, EveryInputDroppedAfterConstructionLeavesAWorking
       {"allVrfStatusLocal", [](Sm& s) { s.allVrfStatusLocalDel(); }},
       {"allVrfVumStatusLocal", [](Sm& s) { s.allVrfVumStatusLocalDel(); }},
   };
-  for (auto const& [name, drop] : drops) {
+  size_t dropped = 0;
+  OspfConfigSmInputs::forEachInput([&](char const* name, char const*, auto member) {
+    auto drop = drops.find(name);
+    // The VRF configuration directory is held, not followed by a reactor.
+    if (drop == drops.end()) return;
     SCOPED_TRACE(name);
+    ++dropped;
     build();
-    drop(*sm);
+    drop->second(*sm);
+    OspfConfigSmInputs without = all();
+    without.*member = nullptr;
+    EXPECT_TRUE(Korvel::inputsOf(*sm) == without);
     drive();
     sm->handleInitialized();
+    takeOps();
+    instance(4, "default");
+    bool const created = !takeOps().empty();
+    EXPECT_EQ(created, std::string(name) != "config");
+    record("green")->configPendingIs(true);
+    readyConfig("green");
+    readyStatus("green");
+    bool const readinessKept = std::string(name) != "ribReadyVrfConfigDir" && std::string(name) != "ribReadyVrfStatusDir";
+    EXPECT_EQ(!record("green")->configPending(), readinessKept);
+    config->instanceConfigDel(4);
+    rrc->vrfConfigDel(Zel::Name("green"));
+    rsd->entityRefDel(Zel::Name("green"));
     sm = nullptr;
-  }
+  });
+  EXPECT_EQ(dropped, drops.size());
 }
 
 }  // namespace

@@ -1,10 +1,13 @@
-// Random sequences of vrfName edits in place, replacement entities,
-// removals, relay generations and the root building either state machine
-// again: after every step the configuration state machine and the max-LSA
-// tracker run each instance in the same VRF, the one it was filed under
-// (the name it carried when the configuration state machine that runs it
-// filed it; a replacement entity files at once). Each seed is
-// reproducible; a failure prints the seed and the steps.
+// Random sequences of vrfName edits in place (swaps among them),
+// replacement entities, removals, relay generations and the root building
+// either state machine again, with several instances in one VRF at times:
+// after every step the configuration state machine and the max-LSA tracker
+// run each instance in the same VRF, the one it was filed under (the name
+// it carried when the configuration state machine that runs it filed it; a
+// replacement entity files at once), and a relay generation of any VRF
+// reaches the same instance in both (their VRF indexes name the same
+// instance for every VRF). Each seed is reproducible; a failure prints the
+// seed and the steps.
 #include <map>
 #include <random>
 #include <sstream>
@@ -19,12 +22,10 @@ using korveltest::World;
 
 namespace {
 
-// Each instance moves between two VRFs of its own, so that no two
-// instances are ever filed under one VRF: 1 between the default VRF and
-// blue, 2 between red and green (no relay), 3 between white and black.
-std::map<U32, std::vector<std::string>> const kVrfsOf{
-    {1, {"default", "blue"}}, {2, {"red", "green"}}, {3, {"white", "black"}}};
-char const* const kRelayed[] = {"blue", "red", "white", "black"};
+// Every instance moves among the same VRFs: green has no relay.
+char const* const kVrfs[] = {"default", "blue", "red", "green"};
+char const* const kRelayed[] = {"blue", "red"};
+U32 const kInstances = 3;
 
 class FilingConvergenceTest : public RootFixture {
  protected:
@@ -36,7 +37,7 @@ class FilingConvergenceTest : public RootFixture {
   U32 hw = 0;
 
   U32 pick(U32 n) { return std::uniform_int_distribution<U32>(0, n - 1)(rng); }
-  std::string vrfOf(U32 id) { return kVrfsOf.at(id)[pick(2)]; }
+  std::string anyVrf() { return kVrfs[pick(4)]; }
 
   void relay(std::string const& vrf, bool enabled) {
     auto& r = relays[vrf];
@@ -56,18 +57,27 @@ class FilingConvergenceTest : public RootFixture {
   }
 
   void step() {
-    U32 id = 1 + pick(3);
+    U32 id = 1 + pick(kInstances);
     auto entity = world.config->instanceConfig(id);
-    switch (pick(10)) {
+    switch (pick(11)) {
       case 0:
       case 1:
-      case 2:
         if (!entity) return;
-        entity->vrfNameIs(L3::VrfName(vrfOf(id)));
+        entity->vrfNameIs(L3::VrfName(anyVrf()));
         steps.push_back("edit " + std::to_string(id) + " to " + entity->vrfName().stringValue());
         return;
+      case 2: {
+        U32 otherId = 1 + (id + pick(kInstances - 1)) % kInstances;
+        auto other = world.config->instanceConfig(otherId);
+        if (!entity || !other) return;
+        L3::VrfName const was = entity->vrfName();
+        entity->vrfNameIs(other->vrfName());
+        other->vrfNameIs(was);
+        steps.push_back("swap " + std::to_string(id) + " and " + std::to_string(otherId));
+        return;
+      }
       case 3: {
-        std::string vrf = vrfOf(id);
+        std::string vrf = anyVrf();
         steps.push_back("new entity " + std::to_string(id) + " in " + vrf);
         World::instance(*world.config, id, vrf.c_str());
         filed[id] = vrf;
@@ -80,7 +90,7 @@ class FilingConvergenceTest : public RootFixture {
         filed.erase(id);
         return;
       case 5: {
-        std::string vrf = kRelayed[pick(4)];
+        std::string vrf = kRelayed[pick(2)];
         bool enabled = pick(3) != 0;
         steps.push_back("relay " + vrf + (enabled ? " up" : " down"));
         relay(vrf, enabled);
@@ -128,6 +138,11 @@ class FilingConvergenceTest : public RootFixture {
       EXPECT_EQ(bool(m), bool(t->maxLsaSm(f.first)) && bool(world.status->instanceStatus(f.first)))
           << "instance " << f.first;
     }
+    for (char const* v : kVrfs) {
+      auto named = [&](auto const& e) { return e ? std::to_string(e->instance()) : std::string("none"); };
+      L3::VrfName const vrf(v);
+      EXPECT_EQ(named(sm->vrfNameToInstance(vrf)), named(t->vrfNameToInstance(vrf))) << "VRF " << v;
+    }
   }
 
   void run(U32 seed, int count) {
@@ -137,9 +152,11 @@ class FilingConvergenceTest : public RootFixture {
     relays.clear();
     configSm = tracker = true;
     for (auto const& v : kRelayed) relay(v, true);
-    for (auto const& v : kVrfsOf) {
-      World::instance(*world.config, v.first, v.second[0].c_str());
-      filed[v.first] = v.second[0];
+    for (U32 id = 1; id <= kInstances; ++id) {
+      std::string vrf = anyVrf();
+      World::instance(*world.config, id, vrf.c_str());
+      filed[id] = vrf;
+      steps.push_back("at start " + std::to_string(id) + " in " + vrf);
     }
     world.mountAll(*root);
     for (int i = 0; i < count && !HasFailure(); ++i) {
@@ -154,7 +171,7 @@ class FilingConvergenceTest : public RootFixture {
   }
 };
 
-TEST_F(FilingConvergenceTest, BothStateMachinesRunEachInstanceWhereItWasFiled) {
+TEST_F(FilingConvergenceTest, BothStateMachinesRunAndDecideEachInstanceWhereItWasFiled) {
   for (U32 seed = 1; seed <= 300 && !HasFailure(); ++seed) {
     run(seed, 16);
     // A fresh world per seed.

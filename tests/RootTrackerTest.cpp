@@ -2,8 +2,11 @@
 // reachable, the status entries and state machines it keeps for them, and
 // what its release leaves behind.
 #include "RootWorld.h"
+#include "config/OspfConfigSm.h"
+#include "instance/InstanceConfig.h"
 #include "maxlsa/OspfMaxLsaSm.h"
 #include "maxlsa/OspfMaxLsaSmCreator.h"
+#include "maxlsa/OspfMaxLsaSmCreatorReactors.h"
 
 using korveltest::RootFixture;
 using korveltest::World;
@@ -249,6 +252,39 @@ TEST_F(RootTrackerTest, ATrackerTheRootLetGoOfDoesNotFollowARefiling) {
   held = nullptr;
   EXPECT_TRUE(ready(1));
   EXPECT_EQ(tracker().maxLsaSm(1)->instanceStatus(), world.status->instanceStatus(1));
+}
+
+// Each root files in a book of its own: a second root built over the same
+// inputs after an edit in place files the instance under the edited name
+// for itself alone, and the first root's state machines, rebuilt or kept,
+// go on running it where they filed it.
+TEST_F(RootTrackerTest, TwoRootsNeverMoveEachOthersFilings) {
+  relay("green", true);
+  relay("blue", true);
+  auto ic = World::instance(*world.config, 1, "green");
+  world.mountAll(*root);
+  auto vrfs = [](Korvel::Root& r) {
+    auto c = r.ospfConfigSm()->instanceConfigReactor(1);
+    auto t = r.ospfMaxLsaSmCreator()->instanceConfigReactor(1);
+    return (c ? c->vrf().stringValue() : "none") + "/" + (t ? t->vrf().stringValue() : "none");
+  };
+  ASSERT_EQ(vrfs(*root), "green/green");
+  ic->vrfNameIs(L3::VrfName("blue"));
+  Zel::Ptr<Korvel::Root> other = Korvel::rootFactory(Zel::Name("other"));
+  world.mountAll(*other);
+  EXPECT_EQ(vrfs(*other), "blue/blue");
+  EXPECT_EQ(vrfs(*root), "green/green");
+  // The second root's tracker built again files where its own state machine
+  // filed; the first root's, where the first root's did.
+  other->ospfMaxLsaSmCreatorDel();
+  other->handleInitialized();
+  EXPECT_EQ(vrfs(*other), "blue/blue");
+  EXPECT_EQ(vrfs(*root), "green/green");
+  Korvel::ospfRoot = root;
+  other = nullptr;
+  root->ospfMaxLsaSmCreatorDel();
+  root->handleInitialized();
+  EXPECT_EQ(vrfs(*root), "green/green");
 }
 
 TEST_F(RootTrackerTest, NullArgumentsRaiseTheRangeException) {
