@@ -1,9 +1,9 @@
 #include "zel/Value.h"
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
-#include <sstream>
 
 namespace Zel {
 
@@ -120,12 +120,14 @@ std::string valueText(U32 v) { return std::to_string(v); }
 std::string valueText(U64 v) { return std::to_string(v); }
 std::string valueText(S32 v) { return std::to_string(v); }
 std::string valueText(S64 v) { return std::to_string(v); }
+// The shortest text that reads back as the very same number: two values
+// that print alike are equal, and a value is never shown rounded to one it
+// is not.
 std::string valueText(double v) {
   if (std::isinf(v)) return v > 0 ? "inf" : "-inf";
-  std::ostringstream os;
-  os.precision(12);
-  os << v;
-  return os.str();
+  char buf[64];
+  auto r = std::to_chars(buf, buf + sizeof buf, v);
+  return std::string(buf, r.ptr);
 }
 std::string valueText(Name const& v) { return quoted(v.stringValue()); }
 std::string valueText(String8 const& v) { return quoted(v.stringValue()); }
