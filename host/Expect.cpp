@@ -291,9 +291,9 @@ void expectValue(Context& ctx, Step const& s) {
     if (got == "\"\"") ctx.failure(s.line, "expected " + pl.text + " " + kMasked + " (a key), got \"\" (no key)");
     return;
   }
-  std::string norm;
+  bool same = false;
   try {
-    norm = normalized(ctx, pl, want);
+    same = sameValue(ctx, pl, want, got);
   } catch (Zel::ParseError const& e) {
     if (wantSecret) throw ScenarioError{s.line, "bad value for " + pl.attr->name};
     throw ScenarioError{s.line, "bad value for " + pl.attr->name + ": " + e.what()};
@@ -302,9 +302,9 @@ void expectValue(Context& ctx, Step const& s) {
     if (wantSecret) throw ScenarioError{s.line, "bad value for " + pl.attr->name};
     throw ScenarioError{s.line, "bad value for " + pl.attr->name + ": " + e.what()};
   } catch (std::exception const&) {
-    norm = want;
+    same = want == got;
   }
-  if (norm == got) return;
+  if (same) return;
   if (secret) ctx.failure(s.line, pl.text + " differs from the expected value (an authentication key: neither is shown)");
   else ctx.failure(s.line, "expected " + pl.text + " " + wantShown + ", got " + got);
 }

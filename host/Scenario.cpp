@@ -172,6 +172,15 @@ std::string stepList() {
   return out + ", expect (journal, journal has, engine, engine has, engine lacks, trace, log, exception, PATH VALUE)";
 }
 
+// The step word a line starts with, or "" when it starts with none.
+std::string stepWordOf(std::string const& line) {
+  std::string first = line.substr(0, line.find_first_of(" \t"));
+  if (first == "expect") return first;
+  for (auto const& k : kKeywords)
+    if (first == k.word) return first;
+  return "";
+}
+
 // Reads a line of a block into the step, in its block's form; a line out
 // of form is refused without its text.
 void blockLine(Step& s, std::string const& line, int lineNo) {
@@ -313,15 +322,25 @@ std::vector<Step> parseScenario(std::string const& text) {
         if (s.words.size() != 2) throw ScenarioError{lineNo, "expected \"expect PATH VALUE\" or \"expect PATH absent\""};
       }
       if (block) {
+        std::string const name = "expect " + what + (words.size() == 3 ? " " + words[2] : "");
         bool ended = false;
         for (++i; i < lines.size(); ++i) {
           refuseNul(i);
           std::string b = stepText(text, lines[i]);
           if (b.empty()) continue;
           if (b == "end") { ended = true; break; }
-          blockLine(s, b, int(i) + 1);
+          try {
+            blockLine(s, b, int(i) + 1);
+          } catch (ScenarioError const&) {
+            // No block line starts with a step's word: the block's end was
+            // left out above this step.
+            std::string step = stepWordOf(b);
+            if (step.empty()) throw;
+            throw ScenarioError{int(i) + 1, "the " + name + " block opened at line " + std::to_string(lineNo) +
+                                                " has no end before this step (" + step + ")"};
+          }
         }
-        if (!ended) throw ScenarioError{lineNo, "expect " + what + (words.size() == 3 ? " " + words[2] : "") + " without end"};
+        if (!ended) throw ScenarioError{lineNo, name + " without end"};
       }
     }
     if (!known) {

@@ -274,6 +274,22 @@ void checkKeyField(Context& ctx, Place const& pl, std::string const& v, int line
   }
 }
 
+// A del of an entry that is not there would do nothing, most likely
+// because its key is misspelt: it is refused with the keys nearest to it.
+void refuseAbsentEntry(Place const& pl, int line) {
+  Zel::AttrInfo const& a = *pl.attr;
+  Zel::PtrInterface const& o = *pl.owner;
+  bool present = a.kind == Zel::AttrKind::Coll ? !a.getEntry || a.getEntry(o, pl.key)
+                 : a.kind == Zel::AttrKind::Map ? !a.hasValue || a.hasValue(o, pl.key)
+                                                : true;
+  if (present || !a.keys) return;
+  std::vector<std::string> keys;
+  for (auto const& k : a.keys(o)) keys.push_back(keyShown(k));
+  std::string what = pl.text + " is absent: nothing to delete";
+  if (keys.empty()) throw ScenarioError{line, what + "; " + a.name + " has no entries"};
+  throw ScenarioError{line, what + nearestOf(pl.keyWritten, keys)};
+}
+
 }  // namespace
 
 ScenarioError badValue(Zel::AttrInfo const& a, int line, std::string const& why, bool secret) {
@@ -365,6 +381,7 @@ void runDel(Context& ctx, Step const& s) {
   if (a.kind == Zel::AttrKind::Op) throw ScenarioError{s.line, a.name + " is an operation: use call"};
   if (pl.hasKey) {
     if (!a.delEntry) throw ScenarioError{s.line, pl.text + " cannot be deleted"};
+    refuseAbsentEntry(pl, s.line);
     a.delEntry(o, pl.key);
     return;
   }

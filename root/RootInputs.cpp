@@ -1,6 +1,8 @@
-// The root's input setters. Three inputs run the start-up and the clear
-// nodes run the clear handling, before the root's notifiees hear of them.
+// The root's input setters. The inputs the start-up table marks run the
+// start-up and the clear nodes run the clear handling, before the root's
+// notifiees hear of them.
 #include "root/Root.h"
+#include "root/StartupInputs.h"
 
 namespace Korvel {
 
@@ -9,14 +11,8 @@ void Root::inputIs(Zel::Ptr<T>& slot, Zel::Ptr<T> const& v, Zel::AttributeId id)
   if (slot == v) return;
   slot = v;
   changeCountInc();
-  switch (id) {
-    case idRoutingHwStatus:
-    case idRibReadyVrfConfigDir:
-    case idRibReadyVrfStatusDir: handleInitialized(); break;
-    case idClearRequestNode:
-    case idClearResponseNode: handleClearSm(); break;
-    default: break;
-  }
+  if (runsStartup(attributeNames[id])) handleInitialized();
+  else if (id == idClearRequestNode || id == idClearResponseNode) handleClearSm();
   notifyAttribute(id);
 }
 

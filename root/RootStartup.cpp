@@ -4,23 +4,21 @@
 #include "maxlsa/OspfClearSm.h"
 #include "maxlsa/OspfMaxLsaSmCreator.h"
 #include "root/Root.h"
+#include "root/StartupInputs.h"
 #include "base/Trace.h"
+#include "zel/Reflect.h"
 
 namespace Korvel {
 
 void Root::handleInitialized() {
   KORVEL_TRACE(8, "void Korvel::Root::handleInitialized()");
   ospfRoot = this;
-  // Every input the state machines need, in the order they are tested.
-  bool const present[] = {
-      bool(config_),           bool(ipConfig_),          bool(ipStatus_),
-      bool(status_),           bool(routingConfig_),     bool(routingHwStatus_),
-      bool(allKernelIntfDir_), bool(allVrfStatusLocal_), bool(allVrfVumStatusLocal_),
-      bool(routingVrfConfigDir_), bool(ribReadyVrfConfigDir_), bool(ribReadyVrfStatusDir_),
-      bool(shutdown_),
-  };
-  for (bool p : present) {
-    if (!p) {
+  // Every input the state machines need, read by its attribute's name: the
+  // host names the missing ones from the same table.
+  Zel::TypeInfo const* t = fwkType();
+  for (auto const& in : startupInputs) {
+    Zel::AttrInfo const* a = t->attr(in.name);
+    if (!a || !a->getRef || !a->getRef(*this)) {
       KORVEL_TRACE(0, "Config and MaxLsa state machines not created");
       return;
     }

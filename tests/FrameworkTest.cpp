@@ -211,6 +211,35 @@ TEST(FrameworkTest, VrfNameLimits) {
   EXPECT_THROW(L3::VrfName(std::string("re\0d", 4)), Zel::RangeException);
 }
 
+// A number too large for its kind is refused with the kind's bounds, which
+// are what a reader needs to fix it.
+TEST(FrameworkTest, NumbersOutOfRangeNameTheirKindsBounds) {
+  auto refusal = [](auto parse) {
+    try {
+      parse();
+    } catch (Zel::ParseError const& e) {
+      return std::string(e.what());
+    }
+    return std::string("accepted");
+  };
+  struct Case {
+    std::string got, want;
+  };
+  for (Case const& c : {
+           Case{refusal([] { Zel::parsed<U8>("256"); }), "not an unsigned number in range: 256 (the range is 0 to 255)"},
+           Case{refusal([] { Zel::parsed<U16>("65536"); }), "not an unsigned number in range: 65536 (the range is 0 to 65535)"},
+           Case{refusal([] { Zel::parsed<U32>("99999999999"); }),
+                "not an unsigned number in range: 99999999999 (the range is 0 to 4294967295)"},
+           Case{refusal([] { Zel::parsed<U64>("18446744073709551616"); }),
+                "not an unsigned number in range: 18446744073709551616 (the range is 0 to 18446744073709551615)"},
+           Case{refusal([] { Zel::parsed<S32>("-2147483649"); }),
+                "not a number in range: -2147483649 (the range is -2147483648 to 2147483647)"},
+           Case{refusal([] { Zel::parsed<S64>("9223372036854775808"); }),
+                "not a number in range: 9223372036854775808 (the range is -9223372036854775808 to 9223372036854775807)"},
+       })
+    EXPECT_EQ(c.got, c.want);
+}
+
 // Setting every kind of attribute by name, as the host does.
 TEST(FrameworkTest, SetByNameCoversEveryKind) {
   auto const* ti = Zel::typeLookup("Routing::Ospf::InstanceConfig");

@@ -1,9 +1,12 @@
 // The root: start-up, keep rule and replacement, clear bridge, notification
 // object, and the notifiee walk.
+#include <set>
 #include "RootWorld.h"
 #include "config/OspfConfigSm.h"
 #include "maxlsa/OspfClearSm.h"
 #include "maxlsa/OspfMaxLsaSmCreator.h"
+#include "root/StartupInputs.h"
+#include "zel/Reflect.h"
 
 using korveltest::RootFixture;
 using korveltest::World;
@@ -292,6 +295,47 @@ TEST_F(RootTest, AttributeNamesFollowTheTable) {
                        "clearRequestNode", "clearResponseNode", "clearSm", "handleClearSm"}));
   EXPECT_EQ(root->attributeString(Korvel::Root::idHandleClearSm), "handleClearSm");
   EXPECT_EQ(root->attributeString(99), "");
+}
+
+// The start-up table is what the root tests and the host names: each entry
+// is an input the root mounts, and every input the start-up hands to the
+// state machine and the tracker is in it, so that an input added to either
+// without the table is caught here.
+TEST_F(RootTest, StartupTableHoldsEveryInputTheStartUpHandsOn) {
+  Zel::TypeInfo const* t = root->fwkType();
+  std::set<std::string> table;
+  for (auto const& in : Korvel::startupInputs) {
+    Zel::AttrInfo const* a = t->attr(in.name);
+    ASSERT_TRUE(a && a->kind == Zel::AttrKind::Ref && a->setRef) << in.name;
+    table.insert(in.name);
+  }
+  std::vector<std::string> handedOn;
+  Korvel::OspfConfigSmInputs::forEachInput([&](char const* name, char const*, auto) { handedOn.push_back(name); });
+  for (auto const& p : t->attr("ospfMaxLsaSmCreatorIs")->params) handedOn.push_back(p);
+  for (auto const& n : handedOn) EXPECT_TRUE(table.count(n)) << n;
+  for (char const* b : Korvel::startupBuilt) {
+    Zel::AttrInfo const* a = t->attr(b);
+    ASSERT_TRUE(a && a->kind == Zel::AttrKind::Ref && !a->setRef) << b;
+  }
+}
+
+// Each input in turn left out: nothing is built; mounted last, it builds
+// both objects exactly when the table says that it runs the start-up.
+TEST_F(RootTest, EachStartupInputIsNeededAndRunsTheStartUpAsTheTableSays) {
+  world.mountAll(*root);
+  Zel::TypeInfo const* t = root->fwkType();
+  for (auto const& left : Korvel::startupInputs) {
+    Zel::Ptr<Korvel::Root> r = Korvel::rootFactory(Zel::Name("other"));
+    for (auto const& in : Korvel::startupInputs)
+      if (&in != &left) t->attr(in.name)->setRef(*r, t->attr(in.name)->getRef(*root));
+    r->handleInitialized();
+    EXPECT_FALSE(r->ospfConfigSm()) << left.name;
+    EXPECT_FALSE(r->ospfMaxLsaSmCreator()) << left.name;
+    t->attr(left.name)->setRef(*r, t->attr(left.name)->getRef(*root));
+    EXPECT_EQ(bool(r->ospfConfigSm()), left.runsStartup) << left.name;
+    EXPECT_EQ(bool(r->ospfMaxLsaSmCreator()), left.runsStartup) << left.name;
+  }
+  Korvel::ospfRoot = nullptr;
 }
 
 }  // namespace

@@ -1,9 +1,9 @@
 #include "zel/Value.h"
 #include <cerrno>
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
-#include <sstream>
 
 namespace Zel {
 
@@ -120,12 +120,14 @@ std::string valueText(U32 v) { return std::to_string(v); }
 std::string valueText(U64 v) { return std::to_string(v); }
 std::string valueText(S32 v) { return std::to_string(v); }
 std::string valueText(S64 v) { return std::to_string(v); }
+// The shortest text that reads back as the very same number: two values
+// that print alike are equal, and a value is never shown rounded to one it
+// is not.
 std::string valueText(double v) {
   if (std::isinf(v)) return v > 0 ? "inf" : "-inf";
-  std::ostringstream os;
-  os.precision(12);
-  os << v;
-  return os.str();
+  char buf[64];
+  auto r = std::to_chars(buf, buf + sizeof buf, v);
+  return std::string(buf, r.ptr);
 }
 std::string valueText(Name const& v) { return quoted(v.stringValue()); }
 std::string valueText(String8 const& v) { return quoted(v.stringValue()); }
@@ -148,10 +150,16 @@ static int numberBase(std::string const& t) {
 }
 
 // Text that is no number at all is refused as such; "in range" is for a
-// number too large for its kind.
+// number too large for its kind, and names the kind's bounds.
 template <class T>
 static ParseError notNumber(char const* what, std::string const& t) {
   return ParseError(what + (": " + t) + quotesHint(t, [](std::string const& x) { parsed<T>(x); }));
+}
+
+template <class T>
+static ParseError outOfRange(char const* what, std::string const& t) {
+  return ParseError(what + (": " + t) + " (the range is " + std::to_string(std::numeric_limits<T>::min()) + " to " +
+                    std::to_string(std::numeric_limits<T>::max()) + ")");
 }
 
 template <class T>
@@ -163,7 +171,7 @@ static void parseUnsigned(std::string const& t, T& v) {
   unsigned long long x = std::strtoull(t.c_str(), &end, numberBase(t));
   if (*end) throw notNumber<T>("not an unsigned number", t);
   if (errno == ERANGE || x > std::numeric_limits<T>::max())
-    throw ParseError("not an unsigned number in range: " + t);
+    throw outOfRange<T>("not an unsigned number in range", t);
   v = static_cast<T>(x);
 }
 template <class T>
@@ -174,7 +182,7 @@ static void parseSigned(std::string const& t, T& v) {
   long long x = std::strtoll(t.c_str(), &end, numberBase(t));
   if (*end) throw notNumber<T>("not a number", t);
   if (errno == ERANGE || x > std::numeric_limits<T>::max() || x < std::numeric_limits<T>::min())
-    throw ParseError("not a number in range: " + t);
+    throw outOfRange<T>("not a number in range", t);
   v = static_cast<T>(x);
 }
 
