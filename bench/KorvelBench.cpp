@@ -3,13 +3,15 @@
 // kernel device, an address in the default VRF, area membership, cost, hello
 // and dead interval and one network statement, added after the inputs are
 // mounted (as the host does it, deferred deliveries run after every step);
-// and clear requests with N of them waiting for an answer.
+// and clear requests with N of them waiting for an answer, or answered one
+// after the other.
 // The engine keeps no journal and nobody listens, and no trace level is on,
 // as in a quiet host run without expectations (--host-like: as the host ran
 // before, see below). With --callgrind CASE N one case runs once and
 // callgrind counts only its work (bench/callgrind.py).
 #include <benchmark/benchmark.h>
 #include <valgrind/callgrind.h>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -136,11 +138,31 @@ class World {
   // The request under key k with another target, so that it goes out again
   // and settles the one before it.
   void clearAgain(U32 k) { clearIs(k, clearRequest_->clearRequest(clearKey(k)).target == 0 ? 1 : 0); }
+  // Removes them again (which sends nothing), so that the same keys can ask
+  // anew.
+  void clearRequestsDel(U32 n) {
+    for (U32 k = 0; k < n; ++k) {
+      clearRequest_->clearRequestDel(clearKey(k));
+      settle();
+    }
+  }
   void clearIs(U32 k, U32 target) {
     clearRequest_->clearRequestIs(clearKey(k), Routing::Ospf::ClearRequest{1, target, Zel::String8(), Brelt::IpAddr()});
     settle();
   }
   static Zel::String8 clearKey(U32 k) { return Zel::String8("k" + std::to_string(k)); }
+  // The handles of the requests waiting for an answer, oldest first.
+  static std::vector<U16> waitingHandles() {
+    std::vector<U16> out;
+    for (auto const& r : Rib::Engine::instance().requests()) out.push_back(r.handle);
+    return out;
+  }
+  // The engine's last answer to the request with this handle: a count of
+  // cleared items, which the plug-in writes as the key's response.
+  static void answer(U16 handle) {
+    Rib::Engine::instance().answer(handle, {}, {{1, "1"}}, true);
+    settle();
+  }
 
   // The area of interface 1 with its interfaces and their network statements.
   void delArea(U32 a) {
@@ -249,13 +271,35 @@ void BM_ClearRequest(benchmark::State& state) {
   }
 }
 
+// N clear requests waiting, then each answered in turn, oldest or newest
+// first: the time is per answer.
+void BM_ClearAnswer(benchmark::State& state, bool newestFirst) {
+  World w(0);
+  for (auto _ : state) {
+    state.PauseTiming();
+    w.clearRequestsWaiting(size(state));
+    std::vector<U16> handles = w.waitingHandles();
+    if (newestFirst) std::reverse(handles.begin(), handles.end());
+    state.ResumeTiming();
+    for (U16 h : handles) w.answer(h);
+    state.PauseTiming();
+    w.clearRequestsDel(size(state));
+    state.ResumeTiming();
+  }
+  state.counters["per_answer"] = benchmark::Counter(double(state.iterations()) * size(state),
+                                                    benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+
 #define SIZES RangeMultiplier(10)->Range(10, 10000)->Unit(benchmark::kMicrosecond)
 BENCHMARK(BM_Build)->SIZES;
 BENCHMARK(BM_IntfSetting)->SIZES;
 BENCHMARK(BM_InstanceSetting)->SIZES;
 BENCHMARK(BM_DeleteAndAddIntf)->SIZES;
 BENCHMARK(BM_DeleteArea)->SIZES;
-BENCHMARK(BM_ClearRequest)->Arg(10)->Arg(1000)->Arg(30000)->Unit(benchmark::kMicrosecond);
+#define CLEAR_SIZES Arg(10)->Arg(1000)->Arg(30000)->Unit(benchmark::kMicrosecond)
+BENCHMARK(BM_ClearRequest)->CLEAR_SIZES;
+BENCHMARK_CAPTURE(BM_ClearAnswer, oldest_first, false)->CLEAR_SIZES;
+BENCHMARK_CAPTURE(BM_ClearAnswer, newest_first, true)->CLEAR_SIZES;
 
 // One case once, with callgrind counting only the case's own work:
 // korvel-bench --callgrind CASE N [--host-like], run under
@@ -281,6 +325,22 @@ int runCounted(std::string const& c, U32 n) {
     Counted counted;
     w.clearAgain(0);
     return 0;
+  }
+  if (c == "answer-old" || c == "answer-new") {
+    World w(0);
+    // One request answered first (under a key of its own), for the same
+    // reason as above.
+    w.clearIs(n, 0);
+    w.answer(w.waitingHandles().front());
+    w.clearRequestsWaiting(n);
+    std::vector<U16> handles = w.waitingHandles();
+    if (c == "answer-new") std::reverse(handles.begin(), handles.end());
+    {
+      Counted counted;
+      for (U16 h : handles) w.answer(h);
+    }
+    // Every answer reached its request: none is left waiting.
+    return Rib::Engine::instance().requests().empty() ? 0 : 1;
   }
   World w(n);
   if (c == "build") {

@@ -3,7 +3,8 @@
 
     bench/callgrind.py [--bench build/bin/korvel-bench] [--host-like]
                        [--sizes 10,100,1000,10000]
-                       [--cases build,hello,maxlsa,delintf,readd,delarea,clear] [-j 6]
+                       [--cases build,hello,maxlsa,delintf,readd,delarea,clear,answer-old,answer-new]
+                       [-j 6]
     bench/callgrind.py --through-host [--host build/bin/korvel-host] [--memory] ...
 
 By default each case runs once in-process (korvel-bench --callgrind CASE N)
@@ -12,11 +13,13 @@ or the one change after it (hello: one interface's hello interval; maxlsa: the
 instance's max-LSA count; delintf: deleting interface 1's configuration;
 readd: adding it back after that; delarea: removing area 0.0.0.1 with its
 interfaces and their network statements; clear: no interfaces but N clear
-requests waiting for an answer, then one of them asked again). --host-like
+requests waiting for an answer, then one of them asked again; answer-old and
+answer-new: no interfaces, N clear requests waiting, then the engine's answer
+to each of them, oldest or newest first). --host-like
 runs the world as the host did before it kept only what an expectation can
 read (every trace level on, every record and journal line kept).
 
---through-host measures the same cases (but clear) through korvel-host --quiet instead:
+--through-host measures the same cases (but the clear and answer ones) through korvel-host --quiet instead:
 each case is one scenario: the network of the benchmarks (one instance in the
 default VRF, four areas, N interfaces each with a kernel device, an address in
 the default VRF, area membership, cost, hello and dead interval and one network
@@ -39,6 +42,7 @@ import sys
 import tempfile
 
 AREAS = 4
+IN_PROCESS_ONLY = ("clear", "answer-old", "answer-new")
 
 HEADER = """new cfg Routing::Ospf::Config
 new st Routing::Ospf::Status
@@ -219,7 +223,7 @@ def main():
     p.add_argument("--through-host", action="store_true")
     p.add_argument("--host", default=os.path.join(here, "..", "build", "bin", "korvel-host"))
     p.add_argument("--sizes", default="10,100,1000,10000")
-    p.add_argument("--cases", default="build,hello,maxlsa,delintf,readd,delarea,clear")
+    p.add_argument("--cases", default="build,hello,maxlsa,delintf,readd,delarea,clear,answer-old,answer-new")
     p.add_argument("-j", type=int, default=6)
     p.add_argument("--memory", action="store_true")
     p.add_argument("--keep", help="write the scenarios to this folder and keep them")
@@ -229,8 +233,8 @@ def main():
     if not a.through_host:
         in_process(a, sizes, cases)
         return 0
-    # The clear case has no interface network to build a scenario on.
-    cases = [c for c in cases if c != "clear"]
+    # The clear and answer cases have no interface network to build a scenario on.
+    cases = [c for c in cases if c not in IN_PROCESS_ONLY]
     tmp = a.keep or tempfile.mkdtemp(prefix="korvel-cg-")
     os.makedirs(tmp, exist_ok=True)
 

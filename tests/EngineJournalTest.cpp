@@ -376,6 +376,46 @@ TEST_F(EngineJournalTest, DataGetRequestsAreAnsweredThroughTheirCallback) {
   EXPECT_FALSE(Rib::Engine::instance().answer(9, {}, {}, true));
 }
 
+std::vector<std::string> heardAnswers;
+template <char const* Who>
+int onAnswerBy(void*, U16 handle, vum_value_tag_array_t*, vum_value_tag_array_t*, int, int last) {
+  heardAnswers.push_back(std::string(Who) + " " + std::to_string(handle) + (last ? " last" : ""));
+  return 0;
+}
+char const kFirst[] = "first", kSecond[] = "second";
+
+// Two requests can wait under one handle (the max-LSA queries and the clear
+// requests count their handles apart): the listing keeps the order they
+// came in, an answer reaches the one that came last, and a last answer ends
+// the one that came first.
+TEST_F(EngineJournalTest, WaitingRequestsKeepTheirOrderUnderAHandleTakenTwice) {
+  auto req = Rib::VumValueTagArray::VumValueTagArrayIs();
+  req->doPushU32(1, 1);
+  auto* list = Rib::VumValueTagArrayAccessor::get(req);
+  vum_dget(fwk_task, 1, 5, 49, list, onAnswerBy<kFirst>, 0, 0);
+  vum_dget_relay(0, 1, 6, 60, list, onAnswerBy<kFirst>, "red");
+  vum_dget_relay(0, 1, 5, 60, list, onAnswerBy<kSecond>, "blue");
+  vum_dget(fwk_task, 1, 7, 60, list, onAnswerBy<kFirst>, 0, 0);
+  auto& e = Rib::Engine::instance();
+  auto waiting = [&] {
+    std::vector<std::string> out;
+    for (auto const& r : e.requests()) out.push_back(std::to_string(r.handle) + " " + std::to_string(r.id) + " " + r.vrf);
+    return out;
+  };
+  heardAnswers.clear();
+  EXPECT_EQ(waiting(), (std::vector<std::string>{"5 49 ", "6 60 red", "5 60 blue", "7 60 "}));
+  EXPECT_EQ(e.request(5)->vrf, "blue");
+  EXPECT_TRUE(e.answer(5, {}, {{1, "3"}}, false));
+  EXPECT_EQ(waiting().size(), 4u);
+  EXPECT_TRUE(e.answer(5, {}, {{1, "3"}}, true));
+  EXPECT_EQ(waiting(), (std::vector<std::string>{"6 60 red", "5 60 blue", "7 60 "}));
+  EXPECT_TRUE(e.answer(6, {}, {}, true));
+  EXPECT_TRUE(e.answer(5, {}, {}, true));
+  EXPECT_FALSE(e.answer(5, {}, {}, true));
+  EXPECT_EQ(waiting(), (std::vector<std::string>{"7 60 "}));
+  EXPECT_EQ(heardAnswers, (std::vector<std::string>{"second 5", "second 5 last", "first 6 last", "second 5 last"}));
+}
+
 TEST_F(EngineJournalTest, RouteMapAndTracingCalls) {
   auto rm = RibRouteMap::vumFactory(L3::VrfName("default"));
   rm->doAddMapSequence(Zel::String8("__OspfInternal__10.1.0.0/16"), 1, 10);

@@ -244,10 +244,16 @@ unsigned Engine::keyKindsAt(U32 tag) const {
   return it == keyKinds_.end() ? 0 : it->second;
 }
 
+void Engine::requestAdd(Request r) {
+  requests_.push_back(r);
+  byHandle_.emplace(r.handle, std::prev(requests_.end()));
+}
+
+// An answer reaches the request that took the handle last, and a last
+// answer ends the one that took it first.
 Engine::Request const* Engine::request(U16 handle) const {
-  for (auto it = requests_.rbegin(); it != requests_.rend(); ++it)
-    if (it->handle == handle) return &*it;
-  return nullptr;
+  auto range = byHandle_.equal_range(handle);
+  return range.first == range.second ? nullptr : &*std::prev(range.second)->second;
 }
 
 bool Engine::answer(U16 handle, std::vector<std::pair<U32, std::string>> const& path,
@@ -257,8 +263,9 @@ bool Engine::answer(U16 handle, std::vector<std::pair<U32, std::string>> const& 
   vum_dget_cb_t cb = r->cb;
   PlainList p(path), v(values);
   if (last) {
-    for (auto it = requests_.begin(); it != requests_.end(); ++it)
-      if (it->handle == handle) { requests_.erase(it); break; }
+    auto first = byHandle_.find(handle);
+    requests_.erase(first->second);
+    byHandle_.erase(first);
   }
   cb(fwk_task, handle, p.get(), v.get(), 0, last ? 1 : 0);
   return true;
@@ -295,6 +302,7 @@ void Engine::reset() {
   secretTags_.clear();
   ++epoch_;
   requests_.clear();
+  byHandle_.clear();
   refuseRequests_ = false;
   callbacks_.clear();
   records_.clear();

@@ -3,6 +3,7 @@
 // lets the host or a test play the engine's side of queries and callbacks.
 #pragma once
 #include <functional>
+#include <list>
 #include <map>
 #include <set>
 #include <unordered_map>
@@ -85,13 +86,14 @@ class Engine {
     std::string vrf;  // empty for a direct request
     vum_dget_cb_t cb;
   };
-  void requestAdd(Request r) { requests_.push_back(r); }
+  void requestAdd(Request r);
   // While set, data-get requests are journalled with " refused" and not
   // kept: vum_dget returns an error, vum_dget_relay a non-zero result.
   void refuseRequestsIs(bool r) { refuseRequests_ = r; }
   bool refuseRequests() const { return refuseRequests_; }
   Request const* request(U16 handle) const;
-  std::vector<Request> const& requests() const { return requests_; }
+  // The waiting requests, in the order they came.
+  std::list<Request> const& requests() const { return requests_; }
   // Delivers an answer; false when no request has that handle.
   bool answer(U16 handle, std::vector<std::pair<U32, std::string>> const& path,
               std::vector<std::pair<U32, std::string>> const& values, bool last);
@@ -176,7 +178,12 @@ class Engine {
   std::set<std::pair<std::string, U32>> secrets_ = {{"Md5Auth", 3}};
   std::unordered_map<U32, unsigned> keyKinds_;
   std::set<std::pair<U32, U32>> secretTags_;
-  std::vector<Request> requests_;
+  std::list<Request> requests_;
+  // The waiting requests by handle, each handle's in the order they came:
+  // the max-LSA queries and the clear requests count their handles apart,
+  // so one handle can wait twice. Thousands may wait, and each answer finds
+  // its request here instead of in the whole list.
+  std::multimap<U16, std::list<Request>::iterator> byHandle_;
   bool refuseRequests_ = false;
   std::map<U32, vum_dput_cb_t> callbacks_;
   std::vector<EngineNotifieeRecord*> records_;
