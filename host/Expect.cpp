@@ -74,7 +74,7 @@ std::vector<std::string> journalSince() {
 // holds secret for that operation read "***", as the journal prints them,
 // whatever text the expectation gives.
 std::string shownJournalLine(JournalLine const& want, std::vector<std::string> const& got) {
-  std::string out = want.masked(Rib::Engine::instance());
+  std::string out = want.masked();
   if (out != want.text && std::find(got.begin(), got.end(), out) != got.end()) out += "   (the journal shows keys as \"***\")";
   return out;
 }
@@ -174,7 +174,7 @@ void expectEngineHas(Context& ctx, Step const& s) {
     std::string pad(lineAt(ctx, e.line).size(), ' ');
     text += "\n" + lineAt(ctx, e.line) + "- " + shownEngineLine(e, o, false);
     if (!o) {
-      text += "\n" + pad + "  (no object at " + Rib::pathText(e.path) + ")";
+      text += "\n" + pad + "  (no object at " + Rib::shownPath(e.path) + ")";
       continue;
     }
     text += "\n" + pad + "+ " + o->line() + (c.keyDiffers ? "   (a key's text differs)" : "");
@@ -191,7 +191,7 @@ void expectEngineLacks(Context& ctx, Step const& s) {
     std::string found;
     for (auto const& o : objects)
       if (underPrefix(o, e.path)) found += "\n" + pad + "+ " + o.line();
-    if (!found.empty()) text += "\n" + lineAt(ctx, e.line) + Rib::pathText(e.path) + ":" + found;
+    if (!found.empty()) text += "\n" + lineAt(ctx, e.line) + Rib::shownPath(e.path) + ":" + found;
   }
   if (!text.empty()) ctx.failure(s.line, "expected no engine objects at or under these paths (+ the engine's objects there):" + text);
 }

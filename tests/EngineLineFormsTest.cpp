@@ -3,6 +3,7 @@
 // made it, so that a checker of expected lines holds to what the printer
 // writes.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include "rib/Engine.h"
 #include "rib/LineForms.h"
 #include "rib/RouteMap.h"
@@ -96,7 +97,7 @@ TEST_F(EngineLineFormsTest, EveryJournalLineTheEngineWritesReadsBackInItsForm) {
     Rib::JournalLine read;
     EXPECT_EQ(Rib::readJournalLine(l, read), "");
     // The engine masked its keys already: masking what it wrote changes nothing.
-    EXPECT_EQ(read.masked(Rib::Engine::instance()), l);
+    EXPECT_EQ(read.masked(), l);
   }
   Rib::JournalLine first, key;
   Rib::readJournalLine(lines[0], first);
@@ -107,7 +108,7 @@ TEST_F(EngineLineFormsTest, EveryJournalLineTheEngineWritesReadsBackInItsForm) {
   EXPECT_EQ(tags, (std::vector<U32>{4, 17, 1, 28}));
   // An expected line of an operation that carries keys shows no string.
   Rib::readJournalLine("exec Md5Auth [0x816=1] set 2=\"k3y\"/0 list 2=k3y 3=\"k3y\" 4=1 5=true", key);
-  EXPECT_EQ(key.masked(Rib::Engine::instance()),
+  EXPECT_EQ(key.masked(),
             "exec Md5Auth [0x816=1] set 2=\"***\"/\"***\" list 2=\"***\" 3=\"***\" 4=1 5=true");
 }
 
@@ -129,15 +130,19 @@ TEST_F(EngineLineFormsTest, EveryStatePathAndValueReadsBackAsTheEngineHoldsIt) {
     }
   }
   // What the objects tell of the engine's keys: the kind of key at each
-  // tag, and the tags where a key's text stands.
+  // tag. Which value is a key's text is the key table's to say: the key
+  // object holds its text secret, and its id and the interface's name not.
   auto const& e = Rib::Engine::instance();
   EXPECT_EQ(e.keyKindsAt(0x803), 1u << Rib::VumPathElem::IpKey);
   EXPECT_EQ(e.keyKindsAt(0x805), 1u << Rib::VumPathElem::StringKey);
   EXPECT_EQ(e.keyKindsAt(0x800), 1u << Rib::VumPathElem::Bare);
   EXPECT_EQ(e.keyKindsAt(0x816), 0u);
-  EXPECT_TRUE(e.secretAt(0x807, 3));
-  EXPECT_FALSE(e.secretAt(0x807, 2));
-  EXPECT_FALSE(e.secretAt(0x805, 1));
+  std::vector<std::pair<U32, bool>> secrets;
+  for (auto const& o : objects)
+    for (auto const& tv : *o.values)
+      if (tv.first <= 3 && o.path->back().tag != 0x80d) secrets.emplace_back(tv.first, tv.second.secret);
+  std::sort(secrets.begin(), secrets.end());
+  EXPECT_EQ(secrets, (std::vector<std::pair<U32, bool>>{{1, false}, {2, false}, {3, true}}));
 }
 
 TEST_F(EngineLineFormsTest, ReadingTellsWhatIsWrongWithoutTheText) {
