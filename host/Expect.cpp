@@ -6,6 +6,7 @@
 #include "StartupHint.h"
 #include "Values.h"
 #include "rib/Engine.h"
+#include "rib/Keys.h"
 
 namespace Host {
 
@@ -112,13 +113,29 @@ std::string shownEngineLine(EngineLine const& e, Rib::Engine::Object const* o, b
   return shown + (c.keyDiffers && keyNote ? "   (a key's text differs)" : differences(c));
 }
 
-void checkBlockKeyKinds(Step const& s) {
+// What a block writes where a key's text goes is given to the context's
+// masking before anything of the block is printed.
+void keyTextsGiven(Context& ctx, Step const& s) {
+  for (auto const& j : s.journal)
+    for (auto const& t : j.keyTexts()) ctx.keyTextsGiven(t, true);
+  for (auto const& e : s.engine) {
+    if (!Rib::keyPath(e.path)) continue;
+    for (auto const& tv : e.values)
+      if (tv.first == Rib::kKeyTextTag)
+        ctx.keyTextsGiven(tv.second.kind == Rib::Engine::Value::Str ? Zel::quoted(tv.second.str) : tv.second.text(true), true);
+  }
+}
+
+// An engine block: its key texts given, its paths' key kinds checked.
+void checkBlockKeys(Context& ctx, Step const& s) {
+  keyTextsGiven(ctx, s);
   for (auto const& e : s.engine) checkKeyKinds(e.path, e.line);
 }
 
 }  // namespace
 
 void expectJournal(Context& ctx, Step const& s) {
+  keyTextsGiven(ctx, s);
   auto got = journalSince();
   bool same = got.size() == s.journal.size();
   for (size_t i = 0; same && i < got.size(); ++i) same = got[i] == s.journal[i].text;
@@ -130,6 +147,7 @@ void expectJournal(Context& ctx, Step const& s) {
 }
 
 void expectJournalHas(Context& ctx, Step const& s) {
+  keyTextsGiven(ctx, s);
   auto got = journalSince();
   size_t j = 0;
   for (auto const& want : s.journal) {
@@ -150,7 +168,7 @@ void expectJournalHas(Context& ctx, Step const& s) {
 }
 
 void expectEngine(Context& ctx, Step const& s) {
-  checkBlockKeyKinds(s);
+  checkBlockKeys(ctx, s);
   auto objects = engineObjects();
   bool same = objects.size() == s.engine.size();
   for (size_t i = 0; same && i < s.engine.size(); ++i)
@@ -164,7 +182,7 @@ void expectEngine(Context& ctx, Step const& s) {
 }
 
 void expectEngineHas(Context& ctx, Step const& s) {
-  checkBlockKeyKinds(s);
+  checkBlockKeys(ctx, s);
   auto objects = engineObjects();
   std::string text;
   for (auto const& e : s.engine) {
@@ -183,7 +201,7 @@ void expectEngineHas(Context& ctx, Step const& s) {
 }
 
 void expectEngineLacks(Context& ctx, Step const& s) {
-  checkBlockKeyKinds(s);
+  checkBlockKeys(ctx, s);
   auto objects = engineObjects();
   std::string text;
   for (auto const& e : s.engine) {
@@ -254,6 +272,7 @@ void expectValue(Context& ctx, Step const& s) {
     if (n) ctx.failure(s.line, "expected " + pl.text + " absent, got " + std::to_string(n) + " entries");
     return;
   }
+  if (want != "absent") ctx.keyTextsGiven(want, secret);
   bool present = false;
   std::string got = valueAt(ctx, pl, s.line, present);
   std::string gotShown = pl.missing ? "absent (no entity at " + pl.missingAt + ")" : (secret && present ? kMasked : got);

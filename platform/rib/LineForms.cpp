@@ -447,7 +447,7 @@ std::vector<std::string> JournalLine::keyTexts() const {
     Sv written = Sv(words[v.word]).substr(v.at), value = written, dflt;
     if (v.set) setParts(written, value, dflt);
     for (Sv t : {value, dflt})
-      if (!t.empty()) out.push_back(wholeQuoted(t) ? Zel::unquoted(std::string(t)) : std::string(t));
+      if (!t.empty()) out.emplace_back(t);
   }
   return out;
 }

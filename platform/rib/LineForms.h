@@ -79,7 +79,8 @@ struct JournalLine {
   // tag (either tag of a pair) as "***", and every other value but numbers,
   // flags and addresses too; string keys below a key object as "***".
   std::string masked() const;
-  // The values written at a key's text tag: key text the scenario gives.
+  // The values written at a key's text tag of a line masked above, as
+  // written: key text the scenario gives.
   std::vector<std::string> keyTexts() const;
 };
 // "" when line has the form of a journal line, read into out; else what is
