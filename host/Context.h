@@ -39,7 +39,6 @@ class Context {
   // would hide ordinary words. written is as the scenario gives it
   // (quoted or not); atKey says the whole of it is a key's text.
   void keyTextsGiven(std::string const& written, bool atKey);
-  void keyTextIs(std::string const& text);
   // The text with every key text given so far as ***.
   std::string masked(std::string text) const;
 
@@ -79,6 +78,7 @@ class Context {
   int failures_ = 0;
   // Longest first, so that a key holding another is masked whole.
   std::vector<std::string> keyTexts_;
+  void keyTextIs(std::string const& text);
   int logSink_ = 0;
   int traceSink_ = 0;
   bool keepTraces_ = false;

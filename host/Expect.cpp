@@ -115,14 +115,23 @@ std::string shownEngineLine(EngineLine const& e, Rib::Engine::Object const* o, b
 
 // What a block writes where a key's text goes is given to the context's
 // masking before anything of the block is printed.
+// Only a text can be a key's: a number, a flag, an address, or the scalar
+// that stands for no key or a reset, is masked where it stands and nowhere
+// else.
+void keyTextGiven(Context& ctx, Rib::Engine::Value const& v) {
+  using V = Rib::Engine::Value;
+  bool engineForm = v.str.rfind("scalar(", 0) == 0 || v.str == "reset";
+  if (v.kind == V::Str) ctx.keyTextsGiven(Zel::quoted(v.str), true);
+  else if (v.kind == V::Text && !Rib::plainValue(v) && !engineForm) ctx.keyTextsGiven(v.str, true);
+}
+
 void keyTextsGiven(Context& ctx, Step const& s) {
   for (auto const& j : s.journal)
-    for (auto const& t : j.keyTexts()) ctx.keyTextsGiven(t, true);
+    for (auto const& t : j.keyTexts()) keyTextGiven(ctx, Rib::readValue(t));
   for (auto const& e : s.engine) {
     if (!Rib::keyPath(e.path)) continue;
     for (auto const& tv : e.values)
-      if (tv.first == Rib::kKeyTextTag)
-        ctx.keyTextsGiven(tv.second.kind == Rib::Engine::Value::Str ? Zel::quoted(tv.second.str) : tv.second.text(true), true);
+      if (tv.first == Rib::kKeyTextTag) keyTextGiven(ctx, tv.second);
   }
 }
 

@@ -4,7 +4,6 @@
 #pragma once
 #include <functional>
 #include <map>
-#include <set>
 #include <unordered_map>
 #include <string>
 #include <vector>

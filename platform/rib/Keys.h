@@ -2,8 +2,8 @@
 // attributes that hold key text, the engine operation that carries keys,
 // the engine objects of keys and the value tag of a key's text. The
 // recording engine's journal and the host's output are both masked by
-// this table alone, so that what may be printed never depends on what the
-// engine happens to have seen.
+// this table, so that what may be printed never depends on what the engine
+// happens to have seen.
 #pragma once
 #include <string_view>
 #include <vector>
