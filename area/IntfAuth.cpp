@@ -10,7 +10,10 @@ namespace Korvel {
 using Intf = OspfConfigSm::ZelIntfConfig;
 
 namespace {
-constexpr char const* kAuthOperation = "Md5Auth";
+constexpr char const* kAuthOperation = Rib::kKeyOperation;
+static_assert(Rib::keyObjectTag(pathTagMd5AuthKey) && Rib::keyObjectTag(pathTagSimpleAuthKey) &&
+                  Rib::keyObjectTag(pathTagAreaMd5AuthKey) && Rib::keyObjectTag(pathTagAreaSimpleAuthKey),
+              "the key table names every key object the interface makes, so that no key text shows");
 constexpr U32 kAuthTypeSimple = 1;
 constexpr U32 kAuthTypeMd5 = 2;
 constexpr char const* kMd5KeySig = "void Korvel::OspfConfigSm::ZelIntfConfig::handleMd5Auth(U32)";

@@ -6,14 +6,16 @@
 #include "config/SmReactor.h"
 #include "base/PathTags.h"
 #include "base/SettingRow.h"
+#include "rib/Keys.h"
 #include "rib/Vum.h"
 
 namespace Korvel {
 
-// Value tags of an authentication key ("Md5Auth").
+// Value tags of an authentication key: where the key table (rib/Keys.h),
+// by which the journal and the host mask keys, says they stand.
 enum : U32 {
-  valueTagAuthKeyId = 2,
-  valueTagAuthKeyText = 3,
+  valueTagAuthKeyId = Rib::kKeyIdTag,
+  valueTagAuthKeyText = Rib::kKeyTextTag,
 };
 
 class OspfConfigSm::ZelIntfConfig : public SmReactor<Routing::Ospf::IntfConfig::NotifieeConst> {

@@ -1,21 +1,57 @@
 #include "Context.h"
+#include <algorithm>
 #include <cstdio>
-#include <set>
 #include "rib/Engine.h"
+#include "rib/Keys.h"
 #include "zel/Value.h"
 
 namespace Host {
 
 void Context::print(std::string const& line) const {
   if (opts_.quiet) return;
-  std::fputs(line.c_str(), stdout);
+  std::fputs(masked(line).c_str(), stdout);
   std::fputc('\n', stdout);
 }
 
 void Context::failure(int line, std::string const& text) {
   ++failures_;
-  std::string l = file_ + ":" + std::to_string(line) + ": " + text + "\n";
+  stop(line, text);
+}
+
+void Context::stop(int line, std::string const& text) const {
+  std::string l = masked(file_ + ":" + std::to_string(line) + ": " + text) + "\n";
   std::fputs(l.c_str(), stdout);
+}
+
+void Context::keyTextIs(std::string const& text) {
+  if (text.size() < 4 || text == "***") return;
+  auto at = std::lower_bound(keyTexts_.begin(), keyTexts_.end(), text, [](std::string const& a, std::string const& b) {
+    return a.size() != b.size() ? a.size() > b.size() : a < b;
+  });
+  if (at == keyTexts_.end() || *at != text) keyTexts_.insert(at, text);
+}
+
+void Context::keyTextsGiven(std::string const& written, bool atKey) {
+  if (atKey) {
+    // The text itself, and as a quoted string prints it (escapes and all).
+    std::string text = !written.empty() && written.front() == '"' ? Zel::unquoted(written) : written;
+    std::string quoted = Zel::quoted(text);
+    keyTextIs(text);
+    keyTextIs(quoted.substr(1, quoted.size() - 2));
+  }
+  if (!namesKey(written)) return;
+  try {
+    for (auto const& fv : Zel::parseFields(written))
+      if (isSecretName(fv.first)) keyTextsGiven(fv.second, true);
+  } catch (Zel::ParseError const&) {
+    // A list that does not read is refused where it is used, unshown.
+  }
+}
+
+std::string Context::masked(std::string text) const {
+  for (auto const& k : keyTexts_)
+    for (size_t at = text.find(k); at != std::string::npos; at = text.find(k, at + 3)) text.replace(at, k.size(), "***");
+  return text;
 }
 
 Zel::Ptr<Zel::PtrInterface> Context::rootObject(int line) const {
@@ -67,18 +103,12 @@ void Context::removeSinks() {
   Zel::traceSinkDel(traceSink_);
 }
 
-bool isSecretName(std::string const& n) {
-  return n.find("Auth") != std::string::npos || n.find("auth") != std::string::npos ||
-         n.find("key") != std::string::npos || n.find("Key") != std::string::npos;
-}
+bool isSecretName(std::string const& n) { return Rib::keyAttribute(n); }
 
 bool namesKey(std::string const& written) {
-  return written.find('{') != std::string::npos && isSecretName(written);
+  return written.find('{') != std::string::npos && Rib::namesKeyAttribute(written);
 }
 
-bool isSecretAttr(Zel::AttrInfo const& a) {
-  static std::set<std::string> const textKinds = {"String", "Name", "string", "Zel::String8", "Zel::Name"};
-  return isSecretName(a.name) && textKinds.count(a.valueType);
-}
+bool isSecretAttr(Zel::AttrInfo const& a) { return Rib::keyAttribute(a.name); }
 
 }  // namespace Host

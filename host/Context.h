@@ -26,7 +26,21 @@ class Context {
   // Output: normal lines are dropped in quiet mode; failures never are.
   void print(std::string const& line) const;
   void failure(int line, std::string const& text);
+  // A refusal that stops the run: file:line: what is wrong.
+  void stop(int line, std::string const& text) const;
   int failures() const { return failures_; }
+
+  // Key texts the scenario has given: a value stored at a key attribute,
+  // or written where a key goes in an expectation (and the fields of a
+  // {field=VALUE ...} list that name a key attribute). As CI logs mask the
+  // secrets registered with them, each such text is replaced by *** in
+  // everything the host prints, whatever the masking by place missed.
+  // Texts shorter than four characters are left to that masking: they
+  // would hide ordinary words. written is as the scenario gives it
+  // (quoted or not); atKey says the whole of it is a key's text.
+  void keyTextsGiven(std::string const& written, bool atKey);
+  // The text with every key text given so far as ***.
+  std::string masked(std::string text) const;
 
   // Records an expectation can still match (traces since the last match,
   // as long as an expectation of the kind is still ahead), and where the
@@ -62,22 +76,24 @@ class Context {
   std::string file_;
   Options const& opts_;
   int failures_ = 0;
+  // Longest first, so that a key holding another is masked whole.
+  std::vector<std::string> keyTexts_;
+  void keyTextIs(std::string const& text);
   int logSink_ = 0;
   int traceSink_ = 0;
   bool keepTraces_ = false;
   unsigned traceMask_ = ~0u;
 };
 
-// Authentication keys never appear in the host's output: values of
-// attributes whose name speaks of a key or of authentication, when the
-// value is text.
+// Authentication keys never appear in the host's output: the values of the
+// attributes that the key table (rib/Keys.h) names.
 bool isSecretAttr(Zel::AttrInfo const& a);
 // The name alone, where no declaration says what a path ends at (an entry
 // of a directory of any type).
 bool isSecretName(std::string const& attributeName);
 // Whether a value or key written in a scenario may give text for a key by
-// a field's name: it holds a {field=VALUE ...} list, and a name that speaks
-// of a key stands in it (read or not, the text tells no more).
+// a field's name: it holds a {field=VALUE ...} list, and the name of a key
+// attribute stands in it, in any case (read or not, the text tells no more).
 bool namesKey(std::string const& written);
 char const* const kMasked = "\"***\"";
 

@@ -1,6 +1,7 @@
 #include "EngineView.h"
 #include <iterator>
 #include "Context.h"
+#include "rib/Keys.h"
 
 namespace Host {
 
@@ -105,20 +106,18 @@ Comparison compare(EngineLine const& e, Rib::Engine::Object const& o) {
 }
 
 std::string shownLine(EngineLine const& e, Rib::Engine::Object const* same) {
-  std::string out = Rib::pathText(e.path);
-  auto const& engine = Rib::Engine::instance();
-  U32 last = e.path.empty() ? 0 : e.path.back().tag;
-  bool keyBearing = same && same->keyBearing();
+  std::string out = Rib::shownPath(e.path);
+  bool keyObject = Rib::keyPath(e.path);
   for (auto const& tv : e.values) {
     EngineValue const& w = tv.second;
     EngineValue const* v = same ? valueAt(*same, tv.first) : nullptr;
-    // At a tag the object holds a key (or such objects have held one),
-    // whatever the line writes there is key text, quoted or not; at an
-    // object that holds a key, so may be any string. A tag the object
-    // lacks, or an object the engine lacks, gives no say on whether a text
-    // is a key: only what reads as a number, a flag or an address is shown.
-    bool secret = v ? v->secret : engine.secretAt(last, tv.first);
-    bool masked = secret || (!Rib::plainValue(w) && (!v || keyBearing));
+    // At a key's text tag of a key object whatever the line writes is key
+    // text, quoted or not; at a key object, so may be any string. A tag the
+    // object lacks, or an object the engine lacks, gives no say on whether
+    // a text is a key: only what reads as a number, a flag or an address is
+    // shown.
+    bool secret = (v && v->secret) || (keyObject && tv.first == Rib::kKeyTextTag);
+    bool masked = secret || (!Rib::plainValue(w) && (!v || keyObject));
     out += " " + std::to_string(tv.first) + "=" + (masked ? std::string(kMasked) : w.text(true));
   }
   if (e.partial) out += " ...";

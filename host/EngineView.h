@@ -36,10 +36,11 @@ bool samePath(std::vector<Rib::VumPathElem> const& a, std::vector<Rib::VumPathEl
 // The object at the line's path, or null.
 Rib::Engine::Object const* objectAt(EngineLine const& e, std::vector<Rib::Engine::Object> const& objects);
 
-// An expected line as it may be printed: a value at a secret tag of its
-// object as "***", whatever its form, and at an object that holds a key
-// every string; at a tag or path the engine lacks, every value but
-// numbers, flags and addresses, since nothing then says which is a key.
+// An expected line as it may be printed: a value at a key's text tag of a
+// key object (rib/Keys.h), or held secret by the object, as "***",
+// whatever its form, and at a key object every string; at a tag or path
+// the engine lacks, every value but numbers, flags and addresses, since
+// nothing then says which is a key.
 std::string shownLine(EngineLine const& e, Rib::Engine::Object const* same);
 
 // Whether an object's path starts with the elements of prefix.

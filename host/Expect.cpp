@@ -6,6 +6,7 @@
 #include "StartupHint.h"
 #include "Values.h"
 #include "rib/Engine.h"
+#include "rib/Keys.h"
 
 namespace Host {
 
@@ -74,7 +75,7 @@ std::vector<std::string> journalSince() {
 // holds secret for that operation read "***", as the journal prints them,
 // whatever text the expectation gives.
 std::string shownJournalLine(JournalLine const& want, std::vector<std::string> const& got) {
-  std::string out = want.masked(Rib::Engine::instance());
+  std::string out = want.masked();
   if (out != want.text && std::find(got.begin(), got.end(), out) != got.end()) out += "   (the journal shows keys as \"***\")";
   return out;
 }
@@ -112,13 +113,38 @@ std::string shownEngineLine(EngineLine const& e, Rib::Engine::Object const* o, b
   return shown + (c.keyDiffers && keyNote ? "   (a key's text differs)" : differences(c));
 }
 
-void checkBlockKeyKinds(Step const& s) {
+// What a block writes where a key's text goes is given to the context's
+// masking before anything of the block is printed.
+// Only a text can be a key's: a number, a flag, an address, or the scalar
+// that stands for no key or a reset, is masked where it stands and nowhere
+// else.
+void keyTextGiven(Context& ctx, Rib::Engine::Value const& v) {
+  using V = Rib::Engine::Value;
+  bool engineForm = v.str.rfind("scalar(", 0) == 0 || v.str == "reset";
+  if (v.kind == V::Str) ctx.keyTextsGiven(Zel::quoted(v.str), true);
+  else if (v.kind == V::Text && !Rib::plainValue(v) && !engineForm) ctx.keyTextsGiven(v.str, true);
+}
+
+void keyTextsGiven(Context& ctx, Step const& s) {
+  for (auto const& j : s.journal)
+    for (auto const& t : j.keyTexts()) keyTextGiven(ctx, Rib::readValue(t));
+  for (auto const& e : s.engine) {
+    if (!Rib::keyPath(e.path)) continue;
+    for (auto const& tv : e.values)
+      if (tv.first == Rib::kKeyTextTag) keyTextGiven(ctx, tv.second);
+  }
+}
+
+// An engine block: its key texts given, its paths' key kinds checked.
+void checkBlockKeys(Context& ctx, Step const& s) {
+  keyTextsGiven(ctx, s);
   for (auto const& e : s.engine) checkKeyKinds(e.path, e.line);
 }
 
 }  // namespace
 
 void expectJournal(Context& ctx, Step const& s) {
+  keyTextsGiven(ctx, s);
   auto got = journalSince();
   bool same = got.size() == s.journal.size();
   for (size_t i = 0; same && i < got.size(); ++i) same = got[i] == s.journal[i].text;
@@ -130,6 +156,7 @@ void expectJournal(Context& ctx, Step const& s) {
 }
 
 void expectJournalHas(Context& ctx, Step const& s) {
+  keyTextsGiven(ctx, s);
   auto got = journalSince();
   size_t j = 0;
   for (auto const& want : s.journal) {
@@ -150,7 +177,7 @@ void expectJournalHas(Context& ctx, Step const& s) {
 }
 
 void expectEngine(Context& ctx, Step const& s) {
-  checkBlockKeyKinds(s);
+  checkBlockKeys(ctx, s);
   auto objects = engineObjects();
   bool same = objects.size() == s.engine.size();
   for (size_t i = 0; same && i < s.engine.size(); ++i)
@@ -164,7 +191,7 @@ void expectEngine(Context& ctx, Step const& s) {
 }
 
 void expectEngineHas(Context& ctx, Step const& s) {
-  checkBlockKeyKinds(s);
+  checkBlockKeys(ctx, s);
   auto objects = engineObjects();
   std::string text;
   for (auto const& e : s.engine) {
@@ -174,7 +201,7 @@ void expectEngineHas(Context& ctx, Step const& s) {
     std::string pad(lineAt(ctx, e.line).size(), ' ');
     text += "\n" + lineAt(ctx, e.line) + "- " + shownEngineLine(e, o, false);
     if (!o) {
-      text += "\n" + pad + "  (no object at " + Rib::pathText(e.path) + ")";
+      text += "\n" + pad + "  (no object at " + Rib::shownPath(e.path) + ")";
       continue;
     }
     text += "\n" + pad + "+ " + o->line() + (c.keyDiffers ? "   (a key's text differs)" : "");
@@ -183,7 +210,7 @@ void expectEngineHas(Context& ctx, Step const& s) {
 }
 
 void expectEngineLacks(Context& ctx, Step const& s) {
-  checkBlockKeyKinds(s);
+  checkBlockKeys(ctx, s);
   auto objects = engineObjects();
   std::string text;
   for (auto const& e : s.engine) {
@@ -191,7 +218,7 @@ void expectEngineLacks(Context& ctx, Step const& s) {
     std::string found;
     for (auto const& o : objects)
       if (underPrefix(o, e.path)) found += "\n" + pad + "+ " + o.line();
-    if (!found.empty()) text += "\n" + lineAt(ctx, e.line) + Rib::pathText(e.path) + ":" + found;
+    if (!found.empty()) text += "\n" + lineAt(ctx, e.line) + Rib::shownPath(e.path) + ":" + found;
   }
   if (!text.empty()) ctx.failure(s.line, "expected no engine objects at or under these paths (+ the engine's objects there):" + text);
 }
@@ -254,6 +281,7 @@ void expectValue(Context& ctx, Step const& s) {
     if (n) ctx.failure(s.line, "expected " + pl.text + " absent, got " + std::to_string(n) + " entries");
     return;
   }
+  if (want != "absent") ctx.keyTextsGiven(want, secret);
   bool present = false;
   std::string got = valueAt(ctx, pl, s.line, present);
   std::string gotShown = pl.missing ? "absent (no entity at " + pl.missingAt + ")" : (secret && present ? kMasked : got);

@@ -79,9 +79,28 @@ std::string noAttributeText(Zel::TypeInfo const* t, std::string const& name, std
   return t->name + " has no attribute " + name + where + nearestOf(name, names);
 }
 
+namespace {
+
+ScenarioError keyIdWanted(int line, std::string const& of) {
+  return ScenarioError{line, "bad key of " + of + ": its entries are keyed by the key id, an unsigned number such as " + of +
+                                 "[1] (what is written there is not shown: it may be a key's text)"};
+}
+
+}  // namespace
+
 ScenarioError badKey(int line, std::string const& written, std::string const& of, std::string const& why) {
   if (namesKey(written)) return ScenarioError{line, "bad key [{...}] of " + of};
+  if (isSecretName(of)) return keyIdWanted(line, of);
   return ScenarioError{line, "bad key [" + written + "] of " + of + ": " + why};
+}
+
+void checkKeyId(Zel::AttrInfo const& a, std::string const& written, int line) {
+  if (!isSecretAttr(a)) return;
+  try {
+    Zel::parsed<U32>(written);
+  } catch (Zel::ParseError const&) {
+    throw badKey(line, written, a.name, "");
+  }
 }
 
 std::string keyText(Zel::AttrInfo const& a, std::string const& written, int line) {
@@ -171,6 +190,7 @@ Zel::AttrInfo const* checkNames(std::vector<PathSeg> const& segs, size_t i, Zel:
     if (segs[i].key) {
       if (a->kind != Zel::AttrKind::Coll && a->kind != Zel::AttrKind::Map)
         throw ScenarioError{line, at + " is not a collection, so it takes no [KEY]"};
+      checkKeyId(*a, segs[i].text, line);
       keyText(*a, segs[i].text, line);  // its parts, as where the entity is there
       ++i;
       if (i == segs.size()) return last;
@@ -252,6 +272,7 @@ Place resolve(Context& ctx, std::string const& path, int line) {
     if (segs[i].key) {
       if (a->kind != Zel::AttrKind::Coll && a->kind != Zel::AttrKind::Map)
         throw ScenarioError{line, at() + " is not a collection, so it takes no [KEY]"};
+      checkKeyId(*a, segs[i].text, line);
       std::string k = keyText(*a, segs[i].text, line);
       // The key's own parser checks it here, so that a bad key is reported
       // as one whatever the step does with it.

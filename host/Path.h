@@ -48,8 +48,13 @@ Zel::Ptr<Zel::PtrInterface> resolveObject(Context& ctx, std::string const& path,
 Zel::TypeInfo const* inspect(Zel::PtrInterface const* p, std::string const& where, int line);
 
 // "bad key [KEY] of NAME: why"; a key written with a key's text (namesKey)
-// is shown as {...}, without the reason, which may quote it.
+// is shown as {...}, and a key of a key attribute not at all, without the
+// reason, which may quote it.
 ScenarioError badKey(int line, std::string const& written, std::string const& of, std::string const& why);
+// A key attribute's collection is keyed by the key id: anything else
+// written there may be a key's text (an id and a key swapped), so it is
+// refused before any parser can quote it, and without its text.
+void checkKeyId(Zel::AttrInfo const& a, std::string const& written, int line);
 // A key as written ("red,4") in the form the collection's key parser reads
 // ("{vrf=red routeType=4}" for a key of several fields).
 std::string keyText(Zel::AttrInfo const& a, std::string const& written, int line);

@@ -42,11 +42,6 @@ void dispatch(Context& ctx, Step const& s) {
   }
 }
 
-void stop(Context const& ctx, int line, std::string const& what) {
-  std::string l = ctx.file() + ":" + std::to_string(line) + ": " + what + "\n";
-  std::fputs(l.c_str(), stdout);
-}
-
 // Deferred deliveries run after every step; what they throw counts as
 // raised by that step.
 void settle(std::optional<Raised>& raised, int line) {
@@ -106,7 +101,7 @@ int runScenarioFile(std::string const& file, Options const& opts, std::string co
   try {
     steps = parseScenario(text);
   } catch (ScenarioError const& e) {
-    stop(ctx, e.line, e.what);
+    ctx.stop(e.line, e.what);
     return 2;
   }
 
@@ -154,10 +149,10 @@ int runScenarioFile(std::string const& file, Options const& opts, std::string co
     try {
       dispatch(ctx, s);
     } catch (ScenarioError const& e) {
-      stop(ctx, e.line, e.what);
+      ctx.stop(e.line, e.what);
       return 2;
     } catch (Zel::ParseError const& e) {
-      stop(ctx, s.line, e.what());
+      ctx.stop(s.line, e.what());
       return 2;
     } catch (std::exception const& e) {
       raised = Raised{s.line, e.what()};

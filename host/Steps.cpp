@@ -132,6 +132,7 @@ bool applyPresets(Context& ctx, Zel::Ptr<Zel::PtrInterface> const& e, std::strin
   }
   bool holdsEntity = false;
   for (auto const& fv : fields) {
+    ctx.keyTextsGiven(fv.second, isSecretName(fv.first));
     Zel::AttrInfo const* a = t->attr(fv.first);
     if (!a) throw ScenarioError{line, noAttributeText(t, fv.first)};
     if (a->kind == Zel::AttrKind::Scalar && a->set) {
@@ -327,6 +328,7 @@ void runSet(Context& ctx, Step const& s) {
   Zel::AttrInfo const& a = *pl.attr;
   Zel::PtrInterface& o = *pl.owner;
   std::string const& v = s.words[1];
+  ctx.keyTextsGiven(v, isSecretAttr(a));
   bool ref = !v.empty() && v[0] == '@';
   switch (a.kind) {
     case Zel::AttrKind::Scalar:

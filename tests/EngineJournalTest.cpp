@@ -121,31 +121,29 @@ TEST_F(EngineJournalTest, ResetRemovesATagAndNothingAppliesBeforeACommit) {
 }
 
 TEST_F(EngineJournalTest, SecretsAreMaskedInJournalAndState) {
-  Rib::Engine::instance().secretIs("TestAuthKey", 2);
   auto p = Rib::VumTagArray::VumTagArrayIs();
   p->doPushString(0x814, Zel::String8("et1"));
-  auto op = Rib::VumOp::VumOpIs(Zel::Name("TestAuthKey"), p);
-  op->doSetString(2, Zel::String8("hunter2"), Zel::String8(""));
+  auto op = Rib::VumOp::VumOpIs(Zel::Name("Md5Auth"), p);
+  op->doSetString(3, Zel::String8("hunter2"), Zel::String8(""));
   op->doExecute();
   Rib::VumCommit::doCommit();
-  EXPECT_EQ(lines()[0], "exec TestAuthKey [0x814=\"et1\"] set 2=\"***\"/\"***\"");
-  EXPECT_EQ(state()[0], "[0x814=\"et1\"] 2=\"***\"");
+  EXPECT_EQ(lines()[0], "exec Md5Auth [0x814=\"et1\"] set 3=\"***\"/\"***\"");
+  EXPECT_EQ(state()[0], "[0x814=\"et1\"] 3=\"***\"");
   // In clear only when asked, for comparison.
-  EXPECT_EQ(Rib::Engine::instance().stateLines(true)[0], "[0x814=\"et1\"] 2=\"hunter2\"");
+  EXPECT_EQ(Rib::Engine::instance().stateLines(true)[0], "[0x814=\"et1\"] 3=\"hunter2\"");
 }
 
 TEST_F(EngineJournalTest, ASecretTagOverwrittenByAnotherOperationIsNoLongerMasked) {
-  Rib::Engine::instance().secretIs("TestAuthKey", 2);
   auto p = Rib::VumTagArray::VumTagArrayIs();
   p->doPushString(0x814, Zel::String8("et1"));
-  auto key = Rib::VumOp::VumOpIs(Zel::Name("TestAuthKey"), p);
-  key->doSetString(2, Zel::String8("hunter2"), Zel::String8(""));
+  auto key = Rib::VumOp::VumOpIs(Zel::Name("Md5Auth"), p);
+  key->doSetString(3, Zel::String8("hunter2"), Zel::String8(""));
   key->doExecute();
   auto plain = Rib::VumOp::VumOpIs(Zel::Name("TestPlain"), p);
-  plain->doSetString(2, Zel::String8("et1"), Zel::String8(""));
+  plain->doSetString(3, Zel::String8("et1"), Zel::String8(""));
   plain->doExecute();
   Rib::VumCommit::doCommit();
-  EXPECT_EQ(state(), (std::vector<std::string>{"[0x814=\"et1\"] 2=\"et1\""}));
+  EXPECT_EQ(state(), (std::vector<std::string>{"[0x814=\"et1\"] 3=\"et1\""}));
   EXPECT_EQ(Rib::Engine::instance().stateLines(true), state());
 }
 

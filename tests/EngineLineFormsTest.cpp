@@ -3,6 +3,7 @@
 // made it, so that a checker of expected lines holds to what the printer
 // writes.
 #include <gtest/gtest.h>
+#include <algorithm>
 #include "rib/Engine.h"
 #include "rib/LineForms.h"
 #include "rib/RouteMap.h"
@@ -96,7 +97,7 @@ TEST_F(EngineLineFormsTest, EveryJournalLineTheEngineWritesReadsBackInItsForm) {
     Rib::JournalLine read;
     EXPECT_EQ(Rib::readJournalLine(l, read), "");
     // The engine masked its keys already: masking what it wrote changes nothing.
-    EXPECT_EQ(read.masked(Rib::Engine::instance()), l);
+    EXPECT_EQ(read.masked(), l);
   }
   Rib::JournalLine first, key;
   Rib::readJournalLine(lines[0], first);
@@ -107,7 +108,7 @@ TEST_F(EngineLineFormsTest, EveryJournalLineTheEngineWritesReadsBackInItsForm) {
   EXPECT_EQ(tags, (std::vector<U32>{4, 17, 1, 28}));
   // An expected line of an operation that carries keys shows no string.
   Rib::readJournalLine("exec Md5Auth [0x816=1] set 2=\"k3y\"/0 list 2=k3y 3=\"k3y\" 4=1 5=true", key);
-  EXPECT_EQ(key.masked(Rib::Engine::instance()),
+  EXPECT_EQ(key.masked(),
             "exec Md5Auth [0x816=1] set 2=\"***\"/\"***\" list 2=\"***\" 3=\"***\" 4=1 5=true");
 }
 
@@ -129,15 +130,19 @@ TEST_F(EngineLineFormsTest, EveryStatePathAndValueReadsBackAsTheEngineHoldsIt) {
     }
   }
   // What the objects tell of the engine's keys: the kind of key at each
-  // tag, and the tags where a key's text stands.
+  // tag. Which value is a key's text is the key table's to say: the key
+  // object holds its text secret, and its id and the interface's name not.
   auto const& e = Rib::Engine::instance();
   EXPECT_EQ(e.keyKindsAt(0x803), 1u << Rib::VumPathElem::IpKey);
   EXPECT_EQ(e.keyKindsAt(0x805), 1u << Rib::VumPathElem::StringKey);
   EXPECT_EQ(e.keyKindsAt(0x800), 1u << Rib::VumPathElem::Bare);
   EXPECT_EQ(e.keyKindsAt(0x816), 0u);
-  EXPECT_TRUE(e.secretAt(0x807, 3));
-  EXPECT_FALSE(e.secretAt(0x807, 2));
-  EXPECT_FALSE(e.secretAt(0x805, 1));
+  std::vector<std::pair<U32, bool>> secrets;
+  for (auto const& o : objects)
+    for (auto const& tv : *o.values)
+      if (tv.first <= 3 && o.path->back().tag != 0x80d) secrets.emplace_back(tv.first, tv.second.secret);
+  std::sort(secrets.begin(), secrets.end());
+  EXPECT_EQ(secrets, (std::vector<std::pair<U32, bool>>{{1, false}, {2, false}, {3, true}}));
 }
 
 TEST_F(EngineLineFormsTest, ReadingTellsWhatIsWrongWithoutTheText) {
@@ -153,10 +158,49 @@ TEST_F(EngineLineFormsTest, ReadingTellsWhatIsWrongWithoutTheText) {
        "0x80d=10.0.0.0/8 or 0x814=\"et1\""},
       {"routemap red frob \"secret\"", "not in the form \"routemap VRF CALL ARG...\""},
       {"dget 49 handle=5 {1=secret=2}", "not in the form \"dget ID handle=H {TAG=VALUE ...}\""},
+      // At a key object's tag the key id goes; a text there is not read.
+      {"exec Md5Auth [0x800 0x816=\"secret\"] list 2=1",
+       "not in the form \"exec OPERATION PATH [set TAG=VALUE/DEFAULT ...] [list TAG=VALUE ...] [delete]\": element 2 of "
+       "the path: 0x816 is a key's object, keyed by the key id, a decimal number such as 0x816=1 (what is written there "
+       "is not shown)"},
   };
   for (auto const& c : cases) {
     Rib::JournalLine read;
     EXPECT_EQ(Rib::readJournalLine(c.line, read), c.fault) << c.line;
+  }
+}
+
+// Where keys stand is fixed from the start: with nothing in the engine, an
+// expected line at a key's place shows "***" there, and gives that text to
+// the host's masking.
+TEST_F(EngineLineFormsTest, ExpectedLinesAreMaskedByWhereKeysStand) {
+  struct Case {
+    char const* line;
+    char const* shown;
+    std::vector<std::string> keyTexts;
+  };
+  Case const cases[] = {
+      // A misspelt key operation, on a key's path and off it.
+      {"exec Md5auth [0x800 0x814=\"et1\" 0x816=1] list 2=1 3=\"k\"",
+       "exec Md5auth [0x800 0x814=\"et1\" 0x816=1] list 2=1 3=\"***\"", {"\"k\""}},
+      {"exec MD5AUTH [0x800 0x814=\"et1\"] set 3=7/0", "exec MD5AUTH [0x800 0x814=\"et1\"] set 3=\"***\"/\"***\"", {"7", "0"}},
+      // Any operation below a key object: every string, and any value at the text's tag.
+      {"exec Interface [0x800 0x807=1 0x1=2] list 3=7 4=\"k\" 5=1",
+       "exec Interface [0x800 0x807=1 0x1=2] list 3=\"***\" 4=\"***\" 5=1", {"7"}},
+      // The text's tag first or second in a pair.
+      {"exec Md5Auth [0x816=1] list 2+3=31337000", "exec Md5Auth [0x816=1] list 2+3=\"***\"", {"31337000"}},
+      {"exec Md5Auth [0x816=1] list 3+2=31337000", "exec Md5Auth [0x816=1] list 3+2=\"***\"", {"31337000"}},
+      // A string key below a key object.
+      {"op-commit Md5auth [0x816=1 0x2=\"k\"]", "op-commit Md5auth [0x816=1 0x2=\"***\"]", {}},
+      // No key's place: the line as written.
+      {"exec Interface [0x800 0x814=\"et1\"] list 3=\"k\"", "exec Interface [0x800 0x814=\"et1\"] list 3=\"k\"", {}},
+  };
+  for (auto const& c : cases) {
+    SCOPED_TRACE(c.line);
+    Rib::JournalLine read;
+    ASSERT_EQ(Rib::readJournalLine(c.line, read), "");
+    EXPECT_EQ(read.masked(), c.shown);
+    EXPECT_EQ(read.keyTexts(), c.keyTexts);
   }
 }
 

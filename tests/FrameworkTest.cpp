@@ -1,6 +1,7 @@
 // The entity framework as the plug-in relies on it: notification, retire
 // marks, activities, the clock, tracing, logging and set-by-name.
 #include <gtest/gtest.h>
+#include "rib/Keys.h"
 #include "types/Entities.h"
 #include "zel/Zel.h"
 
@@ -238,6 +239,29 @@ TEST(FrameworkTest, NumbersOutOfRangeNameTheirKindsBounds) {
                 "not a number in range: 9223372036854775808 (the range is -9223372036854775808 to 9223372036854775807)"},
        })
     EXPECT_EQ(c.got, c.want);
+}
+
+// The key table names the attributes that hold key text, as the types
+// declare them; and every text attribute whose name speaks of a key or of
+// authentication is in it, so that a key attribute added to a type cannot
+// be left out of the masking unnoticed.
+TEST(FrameworkTest, KeyTableNamesEveryKeyAttribute) {
+  for (auto const& k : Rib::kKeyAttributes) {
+    SCOPED_TRACE(k.name);
+    auto const* t = Zel::typeLookup(k.type);
+    ASSERT_NE(t, nullptr);
+    ASSERT_NE(t->attr(k.name), nullptr);
+    EXPECT_EQ(t->attr(k.name)->valueType, "String");
+    EXPECT_TRUE(Rib::keyAttribute(k.name));
+  }
+  for (auto const* t : Zel::types())
+    for (auto const& a : t->attrs) {
+      std::string n = a.name;
+      bool speaks = n.find("uth") != std::string::npos || n.find("ey") != std::string::npos;
+      if (speaks && (a.valueType == "String" || a.valueType == "Name")) {
+        EXPECT_TRUE(Rib::keyAttribute(n)) << t->name << " " << n;
+      }
+    }
 }
 
 // Setting every kind of attribute by name, as the host does.

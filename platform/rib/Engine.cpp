@@ -1,6 +1,7 @@
 #include "rib/Engine.h"
 #include <algorithm>
 #include <cstring>
+#include "rib/Keys.h"
 #include "rib/LineForms.h"
 #include "zel/Value.h"
 
@@ -16,13 +17,6 @@ void Engine::journal(std::string const& line) {
   if (listener_) listener_(line);
 }
 
-void Engine::secretIs(std::string const& opName, U32 tag) { secrets_.insert({opName, tag}); }
-bool Engine::isSecret(std::string const& opName, U32 tag) const { return secrets_.count({opName, tag}) != 0; }
-bool Engine::bearsKeys(std::string const& opName) const {
-  auto it = secrets_.lower_bound({opName, 0});
-  return it != secrets_.end() && it->first == opName;
-}
-
 Engine::Pending Engine::snapshot(VumOp const& op) {
   Pending p;
   p.path = op.path();
@@ -30,6 +24,9 @@ Engine::Pending Engine::snapshot(VumOp const& op) {
   p.deletion = op.deletion();
   ValueList& values = pendingValues_;
   p.first = values.size();
+  std::string name = op.name().stringValue();
+  PathRef path = p.pathRef();
+  auto keyText = [&](U32 tag) { return keyTextAt(name, path.data, path.size, tag); };
   auto word = [&](U32 tag, Value::Kind k, U32 w) {
     values.emplace_back();
     values.back().first = tag;
@@ -55,7 +52,7 @@ Engine::Pending Engine::snapshot(VumOp const& op) {
       case VumValue::StringV: {
         Value x;
         x.kind = Value::Str;
-        x.secret = isSecret(op.name().stringValue(), v.tag);
+        x.secret = keyText(v.tag);
         x.str = v.str;
         values.emplace_back(v.tag, std::move(x));
         break;
@@ -65,7 +62,7 @@ Engine::Pending Engine::snapshot(VumOp const& op) {
         // key's value all the same, so its object still holds a key.
         Value x;
         x.kind = Value::Text;
-        x.secret = isSecret(op.name().stringValue(), v.tag);
+        x.secret = keyText(v.tag);
         std::string t = v.text();
         x.str = t.substr(t.find('=') + 1);
         values.emplace_back(v.tag, std::move(x));
@@ -93,7 +90,7 @@ std::string Engine::Value::text(bool revealSecrets) const {
 }
 
 void Engine::execute(VumOp const& op) {
-  if (journalWanted()) journal(execLine(op, *this));
+  if (journalWanted()) journal(execLine(op));
   pending_.push_back(snapshot(op));
 }
 
@@ -166,7 +163,6 @@ void Engine::apply(Pending& p) {
       valueErase(o, tv.first);
       continue;
     }
-    if (tv.second.secret && path.size) secretTags_.insert({path.data[path.size - 1].tag, tv.first});
     valueIs(o, tv.first, std::move(tv.second));
   }
 }
@@ -215,12 +211,6 @@ std::vector<Engine::Object> Engine::objects() const {
   return out;
 }
 
-bool Engine::Object::keyBearing() const {
-  for (auto const& tv : *values)
-    if (tv.second.secret) return true;
-  return false;
-}
-
 std::string Engine::Object::line(bool revealSecrets) const {
   std::string l = pathText(*path);
   for (auto const& tv : *values) l += " " + std::to_string(tv.first) + "=" + tv.second.text(revealSecrets);
@@ -232,11 +222,6 @@ std::vector<std::string> Engine::stateLines(bool revealSecrets) const {
   out.reserve(state_.size());
   for (auto const& o : objects()) out.push_back(o.line(revealSecrets));
   return out;
-}
-
-bool Engine::keysAt(U32 lastTag) const {
-  auto it = secretTags_.lower_bound({lastTag, 0});
-  return it != secretTags_.end() && it->first == lastTag;
 }
 
 unsigned Engine::keyKindsAt(U32 tag) const {
@@ -299,7 +284,6 @@ void Engine::reset() {
   state_.clear();
   byHash_.clear();
   keyKinds_.clear();
-  secretTags_.clear();
   ++epoch_;
   requests_.clear();
   byHandle_.clear();

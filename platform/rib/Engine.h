@@ -5,7 +5,6 @@
 #include <functional>
 #include <list>
 #include <map>
-#include <set>
 #include <unordered_map>
 #include <string>
 #include <vector>
@@ -34,18 +33,11 @@ class Engine {
   void execute(VumOp const& op);
   void commitAll();
   void commitOp(VumOp const& op);
-  // String values of these (operation, tag) pairs are secrets: the journal
-  // and the state text print them as "***".
-  void secretIs(std::string const& opName, U32 tag);
-  bool isSecret(std::string const& opName, U32 tag) const;
-  // Whether the operation has a secret tag: it carries keys.
-  bool bearsKeys(std::string const& opName) const;
-
   // A committed value as the operation gave it; its text is made when the
   // state is printed.
   struct Value {
     enum Kind : unsigned char { Word, Flag, Ip, Str, Text, Reset } kind = Word;
-    // At a secret (operation, tag): a string prints as "***"; a scalar (the
+    // At a key's text (rib/Keys.h): a string prints as "***"; a scalar (the
     // form of "no key") prints as it is.
     bool secret = false;
     U32 word = 0;
@@ -56,8 +48,6 @@ class Engine {
   struct Object {
     std::vector<VumPathElem> const* path;
     std::vector<std::pair<U32, Value>> const* values;
-    // Whether one of its values is a secret: the object holds a key.
-    bool keyBearing() const;
     // Its line, "PATH TAG=VALUE ...", secret values as "***" unless
     // revealSecrets.
     std::string line(bool revealSecrets = false) const;
@@ -71,12 +61,6 @@ class Engine {
   // far have at a path tag: what a path written elsewhere must use there to
   // name any of them. 0 for a tag no object has had.
   unsigned keyKindsAt(U32 tag) const;
-  // Whether objects whose path ends with lastTag have held a secret value
-  // at valueTag: there a text is a key, whichever object it is written for.
-  bool secretAt(U32 lastTag, U32 valueTag) const { return secretTags_.count({lastTag, valueTag}) != 0; }
-  // Whether objects whose path ends with lastTag have held a secret value
-  // at any tag: they carry keys.
-  bool keysAt(U32 lastTag) const;
   size_t pendingOps() const { return pending_.size(); }
 
   // Queries.
@@ -173,11 +157,7 @@ class Engine {
   // array's first elements never change, so a note made at a length stays
   // that path's.
   U64 epoch_ = 1;
-  // The key text of "Md5Auth" (simple and MD5 keys alike) is a secret from
-  // the start, so no caller has to remember to register it.
-  std::set<std::pair<std::string, U32>> secrets_ = {{"Md5Auth", 3}};
   std::unordered_map<U32, unsigned> keyKinds_;
-  std::set<std::pair<U32, U32>> secretTags_;
   std::list<Request> requests_;
   // The waiting requests by handle, each handle's in the order they came:
   // the max-LSA queries and the clear requests count their handles apart,

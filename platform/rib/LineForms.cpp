@@ -1,6 +1,7 @@
 #include "rib/LineForms.h"
 #include <cstring>
 #include "rib/Engine.h"
+#include "rib/Keys.h"
 #include "zel/Value.h"
 
 namespace Rib {
@@ -127,6 +128,12 @@ LineWords lineWords(Sv s, bool single) {
 
 namespace {
 
+std::string tagText(U32 tag) {
+  VumPathElem e;
+  e.tag = tag;
+  return e.text();
+}
+
 char const* const kElementForm =
     "a 32-bit hex tag with an optional =KEY, such as 0x800, 0x801=7, 0x803=0.0.0.1, 0x80d=10.0.0.0/8 or 0x814=\"et1\"";
 
@@ -180,23 +187,44 @@ std::string readPath(Sv text, std::vector<VumPathElem>* path) {
   if (!w.fault.empty()) return "bad path: " + w.fault;
   for (size_t i = 0; i < w.words.size(); ++i) {
     VumPathElem e;
-    if (!pathElement(w.words[i], e))
-      return "element " + std::to_string(i + 1) + " of the path is not " + kElementForm;
+    std::string at = "element " + std::to_string(i + 1) + " of the path";
+    if (!pathElement(w.words[i], e)) return at + " is not " + kElementForm;
+    // What stands where a key id goes may be a key's text: it is not read
+    // as a name of any kind, nor shown.
+    if (keyObjectTag(e.tag) && e.kind != VumPathElem::U32Key)
+      return at + ": " + tagText(e.tag) + " is a key's object, keyed by the key id, a decimal number such as " +
+             tagText(e.tag) + "=1 (what is written there is not shown)";
     if (path) path->push_back(std::move(e));
   }
   return "";
 }
 
-bool tagValue(Sv w, bool pair, U32& tag, Sv& value) {
+std::string shownPath(std::vector<VumPathElem> const& path) {
+  std::string out = "[";
+  bool underKey = false;
+  for (size_t i = 0; i < path.size(); ++i) {
+    bool masked = underKey && path[i].kind == VumPathElem::StringKey;
+    out += (i ? " " : "") + (masked ? tagText(path[i].tag) + "=\"***\"" : path[i].text());
+    underKey = underKey || keyObjectTag(path[i].tag);
+  }
+  return out + "]";
+}
+
+bool tagValue(Sv w, bool pair, U32& tag, U32& tag2, Sv& value) {
   size_t eq = w.find('=');
   if (eq == Sv::npos) return false;
   Sv tags = w.substr(0, eq);
   size_t plus = pair ? tags.find('+') : Sv::npos;
-  U32 second;
-  if (plus != Sv::npos && !decimal32(tags.substr(plus + 1), second)) return false;
   if (!decimal32(tags.substr(0, plus), tag)) return false;
+  tag2 = tag;
+  if (plus != Sv::npos && !decimal32(tags.substr(plus + 1), tag2)) return false;
   value = w.substr(eq + 1);
   return true;
+}
+
+bool tagValue(Sv w, bool pair, U32& tag, Sv& value) {
+  U32 tag2;
+  return tagValue(w, pair, tag, tag2, value);
 }
 
 namespace {
@@ -262,9 +290,9 @@ std::string execFault(std::vector<Sv> const& w, JournalLine& out) {
     bool set = part[0] == 's';
     size_t first = ++i;
     for (; i < w.size() && w[i] != "list" && w[i] != "delete"; ++i) {
-      JournalLine::Value v{i, 0, set, false, 0};
+      JournalLine::Value v{i, 0, 0, set, false, 0};
       Sv value;
-      if (!tagValue(w[i], !set, v.tag, value) || !execValue(value, set, v.plain))
+      if (!tagValue(w[i], !set, v.tag, v.tag2, value) || !execValue(value, set, v.plain))
         return at(i, set ? "TAG=VALUE/DEFAULT (TAG a decimal number of 32 bits)"
                          : "TAG=VALUE or TAG+TAG=VALUE (TAG a decimal number of 32 bits)");
       v.at = size_t(value.data() - w[i].data());
@@ -374,50 +402,74 @@ std::string word(Form f) { return kJournalForms[f].word; }
 std::string readJournalLine(std::string const& line, JournalLine& out) {
   LineWords w;
   out.exec = false;
+  out.operation.clear();
   out.path.clear();
   out.values.clear();
   std::string fault = journalFault(line, w, out);
   if (!fault.empty()) return fault;
   out.text = line;
   out.words.assign(w.words.begin(), w.words.end());
-  if (out.exec) out.operation = Zel::unquoted(out.words[1]);
+  if (out.exec || out.words[0] == word(OpCommit)) out.operation = Zel::unquoted(out.words[1]);
+  if (out.words[0] == word(OpCommit)) readPath(out.words[2], &out.path);
   return "";
 }
 
-std::string JournalLine::masked(Engine const& engine) const {
-  if (!exec) return text;
-  // The operation named, or the object at the path, tells where keys stand:
-  // a line that names another operation (a misspelt one) at a key's object
-  // holds its text all the same.
-  U32 last = path.empty() ? 0 : path.back().tag;
-  bool bearsKeys = engine.bearsKeys(operation) || engine.keysAt(last);
+namespace {
+
+// Whether the line writes for keys, and whether a value of it is written
+// at a key's text tag.
+bool keyLine(JournalLine const& l) { return keyOperation(l.operation) || keyPath(l.path); }
+bool atKeyText(JournalLine::Value const& v) { return v.tag == kKeyTextTag || v.tag2 == kKeyTextTag; }
+
+}  // namespace
+
+std::string JournalLine::masked() const {
+  if (!keyLine(*this)) return text;
   std::vector<std::string> out = words;
+  std::string path = shownPath(this->path);
+  if (path != pathText(this->path)) out[2] = path;
   for (auto const& v : values) {
     // Any text at a key's tag is key text, quoted or not; and a line that
     // carries keys may hold one in any string it is written with.
-    bool secret = engine.isSecret(operation, v.tag) || engine.secretAt(last, v.tag) || (bearsKeys && !v.plain);
     std::string& x = out[v.word];
-    if (secret) x = x.substr(0, v.at) + "\"***\"" + (v.set ? "/\"***\"" : "");
+    if (atKeyText(v) || !v.plain) x = x.substr(0, v.at) + "\"***\"" + (v.set ? "/\"***\"" : "");
   }
   std::string t;
   for (size_t i = 0; i < out.size(); ++i) t += (i ? " " : "") + out[i];
   return t;
 }
 
-std::string execLine(VumOp const& op, Engine const& engine) {
+std::vector<std::string> JournalLine::keyTexts() const {
+  std::vector<std::string> out;
+  if (!keyLine(*this)) return out;
+  for (auto const& v : values) {
+    if (!atKeyText(v)) continue;
+    Sv written = Sv(words[v.word]).substr(v.at), value = written, dflt;
+    if (v.set) setParts(written, value, dflt);
+    for (Sv t : {value, dflt})
+      if (!t.empty()) out.emplace_back(t);
+  }
+  return out;
+}
+
+std::string execLine(VumOp const& op) {
   std::string name = op.name().stringValue();
   std::string line = "exec " + operationText(name) + " " + pathOf(op.path().ptr());
+  VumPathElem const* path = op.path() ? op.path()->elements().data() : nullptr;
+  size_t size = op.path() ? op.path()->elements().size() : 0;
+  // A paired entry is a key's text when either of its tags is.
+  auto keyText = [&](VumValue const& v) { return keyTextAt(name, path, size, v.tag) || keyTextAt(name, path, size, v.tag2); };
   if (!op.sets().empty()) {
     line += " set";
     for (auto const& s : op.sets()) {
-      bool secret = engine.isSecret(name, s.value.tag);
+      bool secret = keyText(s.value);
       std::string v = s.value.text(secret), d = s.dflt.text(secret);
       line += " " + v + "/" + d.substr(d.find('=') + 1);
     }
   }
   if (op.value() && !op.value()->values().empty()) {
     line += " list";
-    for (auto const& v : op.value()->values()) line += " " + v.text(engine.isSecret(name, v.tag));
+    for (auto const& v : op.value()->values()) line += " " + v.text(keyText(v));
   }
   if (op.deletion()) line += " delete";
   return line;

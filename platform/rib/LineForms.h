@@ -26,9 +26,11 @@ size_t quoteEnd(std::string_view s, size_t i);
 // One value and nothing else: a quoted string, or a word without blanks,
 // quotes, =, brackets, braces or backslashes.
 bool valueForm(std::string_view s);
-// TAG=VALUE, TAG a decimal number of 32 bits (or TAG+TAG where pair);
-// value gets the text after the =, which the caller checks.
+// TAG=VALUE, TAG a decimal number of 32 bits (or TAG+TAG where pair, the
+// second into tag2, which is tag where the word has one tag); value gets
+// the text after the =, which the caller checks.
 bool tagValue(std::string_view w, bool pair, U32& tag, std::string_view& value);
+bool tagValue(std::string_view w, bool pair, U32& tag, U32& tag2, std::string_view& value);
 
 // A value as Engine::Value::text prints it, read back by its form: a
 // quoted string, a flag, a number (decimal, or hex after 0x), an address;
@@ -44,40 +46,49 @@ size_t pathEnd(std::string_view s);
 // "" when text is a path as pathText prints it, [] or [ELEMENT ...] with
 // each element a 32-bit hex tag and an optional =KEY (a decimal number, an
 // address, a prefix or a quoted string), read into path when given; else
-// what is wrong, quoting none of the text.
+// what is wrong, quoting none of the text. A key object's element
+// (rib/Keys.h) takes the key id alone.
 std::string readPath(std::string_view text, std::vector<VumPathElem>* path);
+// A path read from a scenario as it may be printed: below a key object a
+// string key may be a key's text, and shows as "***".
+std::string shownPath(std::vector<VumPathElem> const& path);
 
 // A journal line read into its parts.
 struct JournalLine {
   std::string text;
-  // An exec line: its operation, its path, and the words that hold its
-  // values, each with its tag, whether it is a set value (VALUE/DEFAULT),
-  // whether what it writes is plain (plainValue), and where in its word the
-  // value starts.
+  // An exec line: its operation, its path (an op-commit line's too), and
+  // the words that hold its values, each with its tag (and the second tag
+  // of a paired entry, else the same), whether it is a set value
+  // (VALUE/DEFAULT), whether what it writes is plain (plainValue), and
+  // where in its word the value starts.
   bool exec = false;
   std::string operation;
   std::vector<VumPathElem> path;
   struct Value {
     size_t word;
     U32 tag;
+    U32 tag2;
     bool set;
     bool plain;
     size_t at;
   };
   std::vector<Value> values;
   std::vector<std::string> words;
-  // The line with the values at a key's tag as "***" (a secret tag of the
-  // operation, or of the objects at the line's path), and for an operation
-  // or an object that carries keys every value but numbers, flags and
-  // addresses.
-  std::string masked(Engine const& engine) const;
+  // The line as it may be printed: for an operation that carries keys, or
+  // one at or below a key object (rib/Keys.h), the values at a key's text
+  // tag (either tag of a pair) as "***", and every other value but numbers,
+  // flags and addresses too; string keys below a key object as "***".
+  std::string masked() const;
+  // The values written at a key's text tag of a line masked above, as
+  // written: key text the scenario gives.
+  std::vector<std::string> keyTexts() const;
 };
 // "" when line has the form of a journal line, read into out; else what is
 // wrong, quoting none of the line.
 std::string readJournalLine(std::string const& line, JournalLine& out);
 
 // The journal's lines, as the recording engine writes them.
-std::string execLine(VumOp const& op, Engine const& engine);
+std::string execLine(VumOp const& op);
 std::string commitLine();
 std::string opCommitLine(VumOp const& op);
 enum class RouteMapCall { AddMapSequence, SetIntValue, DeleteRouteMap, Commit };
