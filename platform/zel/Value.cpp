@@ -120,13 +120,18 @@ std::string valueText(U32 v) { return std::to_string(v); }
 std::string valueText(U64 v) { return std::to_string(v); }
 std::string valueText(S32 v) { return std::to_string(v); }
 std::string valueText(S64 v) { return std::to_string(v); }
-// The shortest text that reads back as the very same number: two values
-// that print alike are equal, and a value is never shown rounded to one it
-// is not.
+// The shortest text of its notation that reads back as the very same
+// number: two values that print alike are equal, and a value is never shown
+// rounded to one it is not.
 std::string valueText(double v) {
   if (std::isinf(v)) return v > 0 ? "inf" : "-inf";
   char buf[64];
-  auto r = std::to_chars(buf, buf + sizeof buf, v);
+  // Written out in full where that stays readable (100000000000, not
+  // 1e+11); in exponent form only beyond.
+  double const a = std::fabs(v);
+  bool const plain = a == 0 || (a >= 1e-4 && a < 1e15);
+  auto r = plain ? std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed)
+                 : std::to_chars(buf, buf + sizeof buf, v);
   return std::string(buf, r.ptr);
 }
 std::string valueText(Name const& v) { return quoted(v.stringValue()); }
