@@ -1,5 +1,5 @@
 #include "maxlsa/OspfMaxLsaSmCreator.h"
-#include <map>
+#include <set>
 #include <sstream>
 #include "config/OspfConfigSm.h"
 #include "maxlsa/OspfMaxLsaSm.h"
@@ -137,35 +137,29 @@ void OspfMaxLsaSmCreator::mirrorConfigIs(Zel::Ptr<Routing::Ospf::InstanceConfig 
 // the root's tracker.
 void OspfMaxLsaSmCreator::filingsFollow(OspfConfigSm const& sm) {
   if (zelMarkedForDeletion() || !notificationActive_) return;
-  // An instance filed under another VRF leaves this tracker's VRF entirely
-  // and arrives in the new one (mirrorConfigIs moves it).
-  std::vector<Zel::Ptr<Routing::Ospf::InstanceConfig const>> followed;
-  for (auto i = mirrorConfig_.iterator(); i; ++i)
-    if (i.value()->notifier()) followed.push_back(i.value()->notifier());
-  for (auto const& c : followed) mirrorConfigIs(c);
-  // An instance is reachable here exactly where the state machine runs it:
-  // a state machine built afresh asks each relay as it stands, and a
-  // tracker built afresh would otherwise miss what the relays' generations
-  // decided before it.
-  for (auto const& c : followed) {
-    bool const there = sm.vreEngineReady(c->instance()) == c;
-    if (there && vreEngineReady(c->instance()) != c) vreEngineReadyIs(c);
-    if (!there && vreEngineReady(c->instance())) vreEngineReadyDel(c->instance());
-  }
-  // The moves touched only the entries of the VRFs they left and reached;
-  // the whole index now takes the state machine's instance for each VRF
-  // this tracker files an instance under.
-  std::map<L3::VrfName, Zel::Ptr<Routing::Ospf::InstanceConfig const>> wanted;
+  std::vector<Zel::Ptr<Routing::Ospf::InstanceConfig const>> moving;
+  std::set<L3::VrfName> touched;
   for (auto i = mirrorConfig_.iterator(); i; ++i) {
     Zel::Ptr<Routing::Ospf::InstanceConfig const> c = i.value()->notifier();
-    if (c && sm.vrfNameToInstance(i.value()->vrf()) == c) wanted[i.value()->vrf()] = c;
+    if (!c) continue;
+    L3::VrfName const filed = filings_->filing(c)->vrf();
+    if (i.value()->vrf() == filed) continue;
+    moving.push_back(c);
+    touched.insert(i.value()->vrf());
+    touched.insert(filed);
   }
-  for (auto i = vrfNameToInstance_.iterator(); i; ++i)
-    if (!wanted.count(i.key())) vrfNameToInstanceDel(i.key());
-  for (auto const& w : wanted) {
-    Zel::Ptr<ZelVrfNameToInstance> e = vrfNameToInstance_.at(w.first);
-    if (!e) vrfNameToInstance_.insert(w.first, new ZelVrfNameToInstance(w.second));
-    else if (e->config() != w.second) e->configIs(w.second);
+  // Each moves as a replacement entity naming another VRF moves: it leaves
+  // its VRF entirely and arrives in the new one (mirrorConfigIs).
+  for (auto const& c : moving) mirrorConfigIs(c);
+  // A move's own index work takes the left VRF's entry whichever instance it
+  // names, and gives the reached VRF's to the mover. Each VRF a move left or
+  // reached takes the state machine's entry instead, the instance a fresh
+  // start indexes there; the others stay as they are.
+  for (L3::VrfName const& vrf : touched) {
+    Zel::Ptr<Routing::Ospf::InstanceConfig const> c = sm.vrfNameToInstance(vrf);
+    Zel::Ptr<ZelMirrorConfig> r = c ? mirrorConfig_.at(c->instance()) : nullptr;
+    if (r && r->notifier() == c && r->vrf() == vrf) vrfNameToInstanceIs(c);
+    else vrfNameToInstanceDel(vrf);
   }
 }
 Zel::Ptr<Routing::Ospf::InstanceConfig const> OspfMaxLsaSmCreator::mirrorConfigDel(U32 instance) {

@@ -28,8 +28,8 @@ class OspfMaxLsaSmCreator : public Zel::PtrInterface {
   // The root's one call once it holds a configuration state machine built
   // after this tracker, or this tracker built after it: every instance the
   // state machine filed under another VRF than this tracker runs it in moves
-  // there, and the VRF index becomes the state machine's, so that a relay
-  // generation reaches the same instances in both. Nothing else changes.
+  // there, alone, and the VRF index of the VRFs a move left or reached
+  // becomes the state machine's. Without such an instance nothing changes.
   void filingsFollow(OspfConfigSm const& sm);
 
   virtual void hasNotificationActiveIs(bool on);
