@@ -385,7 +385,7 @@ char const kFirst[] = "first", kSecond[] = "second";
 // Two requests can wait under one handle (the max-LSA queries and the clear
 // requests count their handles apart): the listing keeps the order they
 // came in, an answer reaches the one that came last, and a last answer ends
-// the one that came first.
+// that one, so that the other still gets its own answer.
 TEST_F(EngineJournalTest, WaitingRequestsKeepTheirOrderUnderAHandleTakenTwice) {
   auto req = Rib::VumValueTagArray::VumValueTagArrayIs();
   req->doPushU32(1, 1);
@@ -406,12 +406,12 @@ TEST_F(EngineJournalTest, WaitingRequestsKeepTheirOrderUnderAHandleTakenTwice) {
   EXPECT_TRUE(e.answer(5, {}, {{1, "3"}}, false));
   EXPECT_EQ(waiting().size(), 4u);
   EXPECT_TRUE(e.answer(5, {}, {{1, "3"}}, true));
-  EXPECT_EQ(waiting(), (std::vector<std::string>{"6 60 red", "5 60 blue", "7 60 "}));
+  EXPECT_EQ(waiting(), (std::vector<std::string>{"5 49 ", "6 60 red", "7 60 "}));
   EXPECT_TRUE(e.answer(6, {}, {}, true));
   EXPECT_TRUE(e.answer(5, {}, {}, true));
   EXPECT_FALSE(e.answer(5, {}, {}, true));
   EXPECT_EQ(waiting(), (std::vector<std::string>{"7 60 "}));
-  EXPECT_EQ(heardAnswers, (std::vector<std::string>{"second 5", "second 5 last", "first 6 last", "second 5 last"}));
+  EXPECT_EQ(heardAnswers, (std::vector<std::string>{"second 5", "second 5 last", "first 6 last", "first 5 last"}));
 }
 
 TEST_F(EngineJournalTest, RouteMapAndTracingCalls) {

@@ -235,7 +235,7 @@ void Engine::requestAdd(Request r) {
 }
 
 // An answer reaches the request that took the handle last, and a last
-// answer ends the one that took it first.
+// answer ends that request: the others under the handle wait on.
 Engine::Request const* Engine::request(U16 handle) const {
   auto range = byHandle_.equal_range(handle);
   return range.first == range.second ? nullptr : &*std::prev(range.second)->second;
@@ -248,9 +248,9 @@ bool Engine::answer(U16 handle, std::vector<std::pair<U32, std::string>> const& 
   vum_dget_cb_t cb = r->cb;
   PlainList p(path), v(values);
   if (last) {
-    auto first = byHandle_.find(handle);
-    requests_.erase(first->second);
-    byHandle_.erase(first);
+    auto answered = std::prev(byHandle_.equal_range(handle).second);
+    requests_.erase(answered->second);
+    byHandle_.erase(answered);
   }
   cb(fwk_task, handle, p.get(), v.get(), 0, last ? 1 : 0);
   return true;
