@@ -1,6 +1,7 @@
 #include "root/Reflection.h"
 #include <exception>
 #include <memory>
+#include <stdexcept>
 #include <type_traits>
 #include "config/OspfConfigSm.h"
 #include "maxlsa/OspfClearSm.h"
@@ -8,6 +9,7 @@
 #include "maxlsa/OspfMaxLsaSmCreator.h"
 #include "root/OspfNotifiee.h"
 #include "root/Root.h"
+#include "root/StartupInputs.h"
 
 namespace Korvel {
 
@@ -121,6 +123,23 @@ Zel::Ptr<Zel::PtrInterface> noCreate(char const* type) {
   throw Zel::ParseError(std::string(type) + " is created by the plug-in only");
 }
 
+Zel::AttrInfo& attrWithId(Zel::TypeInfo& ti, Zel::AttributeId id) {
+  for (auto& a : ti.attrs)
+    if (a.id == id) return a;
+  throw std::logic_error(ti.name + " has no attribute " + std::to_string(id));
+}
+
+// The start-up's table as the root's reflection states it: what the
+// start-up operation needs and builds, and which inputs run it.
+void startupFactsIn(Zel::TypeInfo& ti) {
+  Zel::AttrInfo& start = attrWithId(ti, Root::idHandleInitialized);
+  for (auto const& in : startupInputs) {
+    start.needs.push_back(Root::attributeNames[in.id]);
+    if (in.runsStartup) attrWithId(ti, in.id).runs = start.name;
+  }
+  for (Zel::AttributeId id : startupBuilt) start.builds.push_back(Root::attributeNames[id]);
+}
+
 // Every description of this file lives as long as the library. The store
 // is built during the first registration at load, so it is released at
 // unload only after the registry has forgotten the descriptions.
@@ -186,6 +205,7 @@ Zel::TypeInfo const* rootTypeInfo() {
         owned<OspfClearSm, &R::clearSm>(R::idClearSm, "Korvel::OspfClearSm"),
         operation<&R::handleClearSm>(R::idHandleClearSm),
     };
+    startupFactsIn(*ti);
     // The owned-object setters and deleters, reachable by name too.
     ti->attrs.push_back(op("ospfNotifieeIs", 0, {}, [](Zel::PtrInterface& e, std::vector<Zel::OpArg> const&) {
       root(e).ospfNotifieeIs();

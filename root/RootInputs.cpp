@@ -11,7 +11,7 @@ void Root::inputIs(Zel::Ptr<T>& slot, Zel::Ptr<T> const& v, Zel::AttributeId id)
   if (slot == v) return;
   slot = v;
   changeCountInc();
-  if (runsStartup(attributeNames[id])) handleInitialized();
+  if (runsStartup(id)) handleInitialized();
   else if (id == idClearRequestNode || id == idClearResponseNode) handleClearSm();
   notifyAttribute(id);
 }

@@ -13,11 +13,12 @@ namespace Korvel {
 void Root::handleInitialized() {
   KORVEL_TRACE(8, "void Korvel::Root::handleInitialized()");
   ospfRoot = this;
-  // Every input the state machines need, read by its attribute's name: the
-  // host names the missing ones from the same table.
+  // Every input the state machines need, read through its attribute: the
+  // root's reflection gives the same table to the host, which names the
+  // missing ones.
   Zel::TypeInfo const* t = fwkType();
   for (auto const& in : startupInputs) {
-    Zel::AttrInfo const* a = t->attr(in.name);
+    Zel::AttrInfo const* a = t->attrById(in.id);
     if (!a || !a->getRef || !a->getRef(*this)) {
       KORVEL_TRACE(0, "Config and MaxLsa state machines not created");
       return;

@@ -1,5 +1,6 @@
 // The root: start-up, keep rule and replacement, clear bridge, notification
 // object, and the notifiee walk.
+#include <iterator>
 #include <set>
 #include "RootWorld.h"
 #include "config/OspfConfigSm.h"
@@ -305,18 +306,44 @@ TEST_F(RootTest, StartupTableHoldsEveryInputTheStartUpHandsOn) {
   Zel::TypeInfo const* t = root->fwkType();
   std::set<std::string> table;
   for (auto const& in : Korvel::startupInputs) {
-    Zel::AttrInfo const* a = t->attr(in.name);
-    ASSERT_TRUE(a && a->kind == Zel::AttrKind::Ref && a->setRef) << in.name;
-    table.insert(in.name);
+    Zel::AttrInfo const* a = t->attrById(in.id);
+    ASSERT_TRUE(a && a->kind == Zel::AttrKind::Ref && a->setRef) << in.id;
+    EXPECT_EQ(a->name, Korvel::Root::attributeNames[in.id]);
+    table.insert(a->name);
   }
+  EXPECT_EQ(table.size(), std::size(Korvel::startupInputs));
   std::vector<std::string> handedOn;
   Korvel::OspfConfigSmInputs::forEachInput([&](char const* name, char const*, auto) { handedOn.push_back(name); });
   for (auto const& p : t->attr("ospfMaxLsaSmCreatorIs")->params) handedOn.push_back(p);
   for (auto const& n : handedOn) EXPECT_TRUE(table.count(n)) << n;
-  for (char const* b : Korvel::startupBuilt) {
-    Zel::AttrInfo const* a = t->attr(b);
+  for (Zel::AttributeId b : Korvel::startupBuilt) {
+    Zel::AttrInfo const* a = t->attrById(b);
     ASSERT_TRUE(a && a->kind == Zel::AttrKind::Ref && !a->setRef) << b;
   }
+}
+
+// What a program that loads the plug-in reads of the table: the start-up
+// operation needs the table's inputs, in its order, and builds its objects;
+// exactly the inputs the table marks name it as what their setting runs.
+TEST_F(RootTest, ReflectionStatesTheStartupTable) {
+  Zel::TypeInfo const* t = root->fwkType();
+  Zel::AttrInfo const* start = t->attr("handleInitialized");
+  ASSERT_TRUE(start && start->kind == Zel::AttrKind::Op);
+  std::vector<std::string> needs, runners, builds;
+  for (auto const& in : Korvel::startupInputs) {
+    needs.push_back(Korvel::Root::attributeNames[in.id]);
+    if (in.runsStartup) runners.push_back(Korvel::Root::attributeNames[in.id]);
+  }
+  for (Zel::AttributeId b : Korvel::startupBuilt) builds.push_back(Korvel::Root::attributeNames[b]);
+  EXPECT_EQ(start->needs, needs);
+  EXPECT_EQ(start->builds, builds);
+  std::set<std::string> running;
+  for (auto const& a : t->attrs) {
+    if (!a.runs.empty()) running.insert(a.name);
+    EXPECT_TRUE(a.runs.empty() || a.runs == "handleInitialized") << a.name;
+    EXPECT_TRUE(&a == start || (a.needs.empty() && a.builds.empty())) << a.name;
+  }
+  EXPECT_EQ(running, std::set<std::string>(runners.begin(), runners.end()));
 }
 
 // Each input in turn left out: nothing is built; mounted last, it builds
@@ -327,13 +354,14 @@ TEST_F(RootTest, EachStartupInputIsNeededAndRunsTheStartUpAsTheTableSays) {
   for (auto const& left : Korvel::startupInputs) {
     Zel::Ptr<Korvel::Root> r = Korvel::rootFactory(Zel::Name("other"));
     for (auto const& in : Korvel::startupInputs)
-      if (&in != &left) t->attr(in.name)->setRef(*r, t->attr(in.name)->getRef(*root));
+      if (&in != &left) t->attrById(in.id)->setRef(*r, t->attrById(in.id)->getRef(*root));
     r->handleInitialized();
-    EXPECT_FALSE(r->ospfConfigSm()) << left.name;
-    EXPECT_FALSE(r->ospfMaxLsaSmCreator()) << left.name;
-    t->attr(left.name)->setRef(*r, t->attr(left.name)->getRef(*root));
-    EXPECT_EQ(bool(r->ospfConfigSm()), left.runsStartup) << left.name;
-    EXPECT_EQ(bool(r->ospfMaxLsaSmCreator()), left.runsStartup) << left.name;
+    char const* name = Korvel::Root::attributeNames[left.id];
+    EXPECT_FALSE(r->ospfConfigSm()) << name;
+    EXPECT_FALSE(r->ospfMaxLsaSmCreator()) << name;
+    t->attrById(left.id)->setRef(*r, t->attrById(left.id)->getRef(*root));
+    EXPECT_EQ(bool(r->ospfConfigSm()), left.runsStartup) << name;
+    EXPECT_EQ(bool(r->ospfMaxLsaSmCreator()), left.runsStartup) << name;
   }
   Korvel::ospfRoot = nullptr;
 }

@@ -46,6 +46,12 @@ struct AttrInfo {
   // Op: returns the result as text ("" for none).
   std::vector<std::string> params;
   std::function<std::string(PtrInterface&, std::vector<OpArg> const&)> invoke;
+  // Op: the entity's Ref attributes that the operation needs held, and
+  // those it fills, only once all of the former are held. A program that
+  // loads the plug-in tells from them why such an object is missing.
+  std::vector<std::string> needs, builds;
+  // Ref: the operation that setting the attribute runs, if any.
+  std::string runs;
 };
 
 struct FieldInfo {
