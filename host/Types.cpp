@@ -4,6 +4,12 @@
 
 namespace Host {
 
+static std::string commaList(std::vector<std::string> const& names) {
+  std::string out;
+  for (auto const& n : names) out += (out.empty() ? "" : ", ") + n;
+  return out;
+}
+
 static std::string attrKind(Zel::AttrInfo const& a) {
   switch (a.kind) {
     case Zel::AttrKind::Scalar: return a.valueType;
@@ -11,9 +17,7 @@ static std::string attrKind(Zel::AttrInfo const& a) {
     case Zel::AttrKind::Coll: return "coll " + a.keyType + " -> " + (a.anyType ? std::string("any entity type") : a.valueType);
     case Zel::AttrKind::Map: return "map " + a.keyType + " -> " + a.valueType;
     case Zel::AttrKind::Op: {
-      std::string p;
-      for (auto const& n : a.params) p += (p.empty() ? "" : ", ") + n;
-      return "op(" + p + ")" + (a.valueType.empty() || a.valueType == "void" ? "" : " -> " + a.valueType);
+      return "op(" + commaList(a.params) + ")" + (a.valueType.empty() || a.valueType == "void" ? "" : " -> " + a.valueType);
     }
   }
   return "";
@@ -33,6 +37,11 @@ std::string typesListing() {
       out += "  " + a.name + " " + attrKind(a);
       if (a.kind == Zel::AttrKind::Scalar && !a.defaultText.empty()) out += " default " + a.defaultText;
       else if (a.kind == Zel::AttrKind::Ref) out += " default none";
+      // What the start-up needs, builds and is run by, where the plug-in
+      // says so.
+      if (!a.needs.empty()) out += " needs " + commaList(a.needs);
+      if (!a.builds.empty()) out += " builds " + commaList(a.builds);
+      if (!a.runs.empty()) out += " runs " + a.runs;
       out += "\n";
     }
   }
