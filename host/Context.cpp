@@ -102,9 +102,9 @@ std::string Context::masked(std::string text) const {
   };
   for (auto const& k : keyTexts_)
     for (size_t at = text.find(k); at != std::string::npos; at = text.find(k, at + 1)) hideSpan(at, k.size());
-  // A string written with escapes a key does not need ("Zq9x\KEYTEXT")
-  // reads as the key without holding its spelling: a string that still
-  // reads as holding a key, what is hidden above left out, is hidden
+  // A string written with escapes a key does not need ("sword\fish" for
+  // swordfish) reads as the key without holding its spelling: a string that
+  // still reads as holding a key, what is hidden above left out, is hidden
   // between its quotes. Every quote is tried as an opening one, so that a
   // quote in the text before it cannot pair the string away.
   for (size_t q = text.find('"'); q != std::string::npos; q = text.find('"', q + 1)) {
