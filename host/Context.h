@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 #include "CommandLine.h"
 #include "Scenario.h"
@@ -79,6 +80,8 @@ class Context {
   // Longest first, so that a key holding another is masked whole.
   std::vector<std::string> keyTexts_;
   void keyTextIs(std::string const& text);
+  // A text written where a key goes, in each form it may be printed in.
+  void keyTextReadings(std::string_view written);
   int logSink_ = 0;
   int traceSink_ = 0;
   bool keepTraces_ = false;
@@ -95,6 +98,9 @@ bool isSecretName(std::string const& attributeName);
 // a field's name: it holds a {field=VALUE ...} list, and the name of a key
 // attribute stands in it, in any case (read or not, the text tells no more).
 bool namesKey(std::string const& written);
+// A word the scenario wrote, as a refusal echoes it: {...} for one that
+// names a key (namesKey), which is never echoed.
+std::string echoed(std::string const& written);
 char const* const kMasked = "\"***\"";
 
 }  // namespace Host

@@ -240,7 +240,7 @@ void expectLog(Context& ctx, Step const& s) {
     try {
       args.push_back(Zel::parsed<U32>(s.words[i]));
     } catch (Zel::ParseError const&) {
-      throw ScenarioError{s.line, "bad log argument " + s.words[i] + " (log arguments are numbers)"};
+      throw ScenarioError{s.line, "bad log argument " + echoed(s.words[i]) + " (log arguments are numbers)"};
     }
   }
   std::string const& name = s.words[0];
@@ -250,7 +250,7 @@ void expectLog(Context& ctx, Step const& s) {
       return;
     }
   }
-  std::string want = name;
+  std::string want = echoed(name);
   for (U32 a : args) want += " " + std::to_string(a);
   std::string text = "expected log " + want + ", not emitted since the previous match";
   for (size_t i = ctx.logCursor; i < ctx.logs.size(); ++i) {
@@ -270,7 +270,7 @@ void expectValue(Context& ctx, Step const& s) {
   // Secrecy follows the attribute the path is declared to end at, so that
   // an absent entity on the way cannot make a key printable.
   Zel::AttrInfo const* declared = pl.attr ? pl.attr : pl.declaredAttr;
-  bool secret = declared ? isSecretAttr(*declared) : pl.missing && isSecretName(pl.lastName);
+  bool secret = declared ? isSecretAttr(*declared) : pl.missing && pl.keyNamed;
   if (pl.attr && pl.attr->kind == Zel::AttrKind::Op) throw ScenarioError{s.line, pl.text + " is an operation"};
   // A whole collection: only "absent" (empty) can be expected of it.
   if (pl.attr && !pl.hasKey && !pl.missing &&

@@ -58,7 +58,12 @@ std::vector<PathSeg> parsePath(std::string const& text, int line) {
       }
       if (i >= text.size()) throw bad("a [ without its ]");
       if (i == start) throw bad("an empty key []; a key is wanted in the brackets");
-      out.push_back(PathSeg{true, text.substr(start, i - start)});
+      // Checked as it is read, before any message can show the path read
+      // so far, and whatever the types on the way declare (or leave open).
+      std::string key = text.substr(start, i - start);
+      if (namesKey(key)) throw badKey(line, key, out.back().text, "");
+      if (out.size() > 1 && !out.back().key) checkKeyId(out.back().text, key, line);
+      out.push_back(PathSeg{true, std::move(key)});
       ++i;
     } else {
       throw bad(".ATTRIBUTE, [KEY] or the end of the path is wanted");
@@ -89,17 +94,17 @@ ScenarioError keyIdWanted(int line, std::string const& of) {
 }  // namespace
 
 ScenarioError badKey(int line, std::string const& written, std::string const& of, std::string const& why) {
-  if (namesKey(written)) return ScenarioError{line, "bad key [{...}] of " + of};
+  if (namesKey(written)) return ScenarioError{line, "bad key [" + echoed(written) + "] of " + of};
   if (isSecretName(of)) return keyIdWanted(line, of);
   return ScenarioError{line, "bad key [" + written + "] of " + of + ": " + why};
 }
 
-void checkKeyId(Zel::AttrInfo const& a, std::string const& written, int line) {
-  if (!isSecretAttr(a)) return;
+void checkKeyId(std::string const& of, std::string const& written, int line) {
+  if (!isSecretName(of)) return;
   try {
     Zel::parsed<U32>(written);
   } catch (Zel::ParseError const&) {
-    throw badKey(line, written, a.name, "");
+    throw badKey(line, written, of, "");
   }
 }
 
@@ -190,7 +195,6 @@ Zel::AttrInfo const* checkNames(std::vector<PathSeg> const& segs, size_t i, Zel:
     if (segs[i].key) {
       if (a->kind != Zel::AttrKind::Coll && a->kind != Zel::AttrKind::Map)
         throw ScenarioError{line, at + " is not a collection, so it takes no [KEY]"};
-      checkKeyId(*a, segs[i].text, line);
       keyText(*a, segs[i].text, line);  // its parts, as where the entity is there
       ++i;
       if (i == segs.size()) return last;
@@ -246,7 +250,7 @@ Place resolve(Context& ctx, std::string const& path, int line) {
       pl.missingAt = here();
       pl.missingType = declared;
       pl.declaredAttr = checkNames(segs, i, declared, line);
-      pl.lastName = segs.back().key ? (segs.size() > 1 ? segs[segs.size() - 2].text : "") : segs.back().text;
+      for (size_t n = 1; n < segs.size(); ++n) pl.keyNamed = pl.keyNamed || (!segs[n].key && isSecretName(segs[n].text));
       return pl;
     }
     Zel::TypeInfo const* t = cur->fwkType();
@@ -272,7 +276,6 @@ Place resolve(Context& ctx, std::string const& path, int line) {
     if (segs[i].key) {
       if (a->kind != Zel::AttrKind::Coll && a->kind != Zel::AttrKind::Map)
         throw ScenarioError{line, at() + " is not a collection, so it takes no [KEY]"};
-      checkKeyId(*a, segs[i].text, line);
       std::string k = keyText(*a, segs[i].text, line);
       // The key's own parser checks it here, so that a bad key is reported
       // as one whatever the step does with it.

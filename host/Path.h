@@ -30,10 +30,11 @@ struct Place {
   // Its declared type; null for a directory's entry, whose type is open.
   Zel::TypeInfo const* missingType = nullptr;
   // When missing: the attribute the path ends at, as declared by the types
-  // on the way (null when a directory's entries leave it open), and the
-  // last attribute name written.
+  // on the way (null when a directory's entries leave it open), and whether
+  // an attribute it names is named as a key attribute: where no type says
+  // what it ends at, at or below one a value may be a key's text.
   Zel::AttrInfo const* declaredAttr = nullptr;
-  std::string lastName;
+  bool keyNamed = false;
 };
 
 // Throws ScenarioError for an unknown name or attribute, a step that does
@@ -53,8 +54,10 @@ Zel::TypeInfo const* inspect(Zel::PtrInterface const* p, std::string const& wher
 ScenarioError badKey(int line, std::string const& written, std::string const& of, std::string const& why);
 // A key attribute's collection is keyed by the key id: anything else
 // written there may be a key's text (an id and a key swapped), so it is
-// refused before any parser can quote it, and without its text.
-void checkKeyId(Zel::AttrInfo const& a, std::string const& written, int line);
+// refused before any parser can quote it, and without its text. The
+// attribute is told by its name (of), as the key table names it: so also
+// where the type on the way is open.
+void checkKeyId(std::string const& of, std::string const& written, int line);
 // A key as written ("red,4") in the form the collection's key parser reads
 // ("{vrf=red routeType=4}" for a key of several fields).
 std::string keyText(Zel::AttrInfo const& a, std::string const& written, int line);

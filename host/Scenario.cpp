@@ -1,6 +1,7 @@
 #include "Scenario.h"
 #include <algorithm>
 #include <cstring>
+#include "Context.h"
 #include "LineForms.h"
 #include "zel/Value.h"
 
@@ -345,7 +346,7 @@ std::vector<Step> parseScenario(std::string const& text) {
     }
     if (!known) {
       if (kw == "end") throw ScenarioError{lineNo, "end without expect journal or expect engine"};
-      throw ScenarioError{lineNo, "unknown step \"" + kw + "\"; the steps are " + stepList()};
+      throw ScenarioError{lineNo, "unknown step \"" + echoed(kw) + "\"; the steps are " + stepList()};
     }
     steps.push_back(std::move(s));
   }

@@ -120,6 +120,8 @@ void requireOwner(Context const& ctx, Place const& pl, int line, char const* ste
   if (!pl.attr) throw ScenarioError{line, std::string(step) + " needs an attribute or an entry, and " + pl.text + " is an entity"};
 }
 
+char const* const kNameCharacters = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_";
+
 // Sets {field=VALUE ...} on a new entity before it goes anywhere; true when
 // one of them puts an entity into it.
 bool applyPresets(Context& ctx, Zel::Ptr<Zel::PtrInterface> const& e, std::string const& presets, int line) {
@@ -130,10 +132,17 @@ bool applyPresets(Context& ctx, Zel::Ptr<Zel::PtrInterface> const& e, std::strin
   } catch (Zel::ParseError const&) {
     throw ScenarioError{line, "bad {field=VALUE ...} list"};
   }
+  // Every key's text of the list is given before any field is checked: a
+  // refusal of one field may quote a text given for a key in another.
+  ctx.keyTextsGiven(presets, false);
+  bool const keyed = namesKey(presets);
   bool holdsEntity = false;
   for (auto const& fv : fields) {
-    ctx.keyTextsGiven(fv.second, isSecretName(fv.first));
     Zel::AttrInfo const* a = t->attr(fv.first);
+    // In a list that names a key, a field name of more than letters, digits
+    // and _ (simpleAuth"K") may hold a key's text.
+    if (!a && keyed && fv.first.find_first_not_of(kNameCharacters) != std::string::npos)
+      throw ScenarioError{line, "a field name of the {field=VALUE ...} list is not an attribute name (it is not shown: it may hold a key's text)"};
     if (!a) throw ScenarioError{line, noAttributeText(t, fv.first)};
     if (a->kind == Zel::AttrKind::Scalar && a->set) {
       Place pl;
@@ -397,7 +406,7 @@ void runMount(Context& ctx, Step const& s) {
   auto root = ctx.rootObject(s.line);
   Zel::TypeInfo const* t = inspect(root.ptr(), "root", s.line);
   Zel::AttrInfo const* a = t->attr(s.words[0]);
-  if (!a) throw ScenarioError{s.line, noAttributeText(t, s.words[0])};
+  if (!a) throw ScenarioError{s.line, noAttributeText(t, echoed(s.words[0]))};
   if (a->kind != Zel::AttrKind::Ref || !a->setRef) throw ScenarioError{s.line, s.words[0] + " is not an input of the root"};
   std::string const& n = s.words[1];
   if (n == "none") { a->setRef(*root, nullptr); return; }
@@ -436,7 +445,7 @@ void runTime(Context&, Step const& s) {
   try {
     v = Zel::parsed<double>(w);
   } catch (Zel::ParseError const&) {
-    throw ScenarioError{s.line, "bad time " + s.words[0]};
+    throw ScenarioError{s.line, "bad time " + echoed(s.words[0])};
   }
   Zel::Clock* clock = Zel::activityManager()->clock();
   double target = relative ? clock->now() + v : v;
@@ -454,7 +463,7 @@ T number(std::string const& w, char const* what, int line) {
   try {
     return Zel::parsed<T>(w);
   } catch (Zel::ParseError const&) {
-    throw ScenarioError{line, std::string("bad ") + what + " " + w};
+    throw ScenarioError{line, std::string("bad ") + what + " " + echoed(w)};
   }
 }
 
@@ -473,7 +482,7 @@ std::vector<std::pair<U32, std::string>> tagValues(std::string const& text, int 
 bool flag(std::string const& w, int line) {
   if (w == "true" || w == "1") return true;
   if (w == "false" || w == "0") return false;
-  throw ScenarioError{line, "bad flag " + w + " (true or false)"};
+  throw ScenarioError{line, "bad flag " + echoed(w) + " (true or false)"};
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <algorithm>
 #include "rib/Engine.h"
+#include "rib/Keys.h"
 #include "rib/LineForms.h"
 #include "rib/RouteMap.h"
 
@@ -202,6 +203,22 @@ TEST_F(EngineLineFormsTest, ExpectedLinesAreMaskedByWhereKeysStand) {
     EXPECT_EQ(read.masked(), c.shown);
     EXPECT_EQ(read.keyTexts(), c.keyTexts);
   }
+}
+
+// A key operation misspelt still writes a key's text: a name is taken for
+// it by its letters and digits in any case, within two slips (a letter
+// more, less, other, or swapped with the next); farther names are others.
+TEST_F(EngineLineFormsTest, KeyOperationIsToldByNearSpellings) {
+  struct Case {
+    char const* name;
+    bool key;
+  };
+  Case const cases[] = {
+      {"Md5Auth", true},   {"MD5AUTH", true},   {"MD5-Auth", true},  {"Md5 Auth", true},   {"Md5Atuh", true},
+      {"Md5Auths", true},  {"Md5Ath", true},    {"Mdd5Authh", true}, {"Md5Autxyz", false}, {"Md5AuthKeys", false},
+      {"Auth", false},     {"Interface", false}, {"Passive", false},  {"", false},
+  };
+  for (auto const& c : cases) EXPECT_EQ(Rib::keyOperation(c.name), c.key) << c.name;
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include "rib/Keys.h"
 #include <cctype>
+#include <string>
+#include "zel/EditDistance.h"
 
 namespace Rib {
 
@@ -19,6 +21,15 @@ bool containsFolded(std::string_view text, std::string_view word) {
   return false;
 }
 
+// A name as a slip of the keyboard leaves it readable: lower case, its
+// letters and digits only ("MD5-Auth", "Md5 Auth" read as "md5auth").
+std::string folded(std::string_view name) {
+  std::string out;
+  for (char c : name)
+    if (std::isalnum(static_cast<unsigned char>(c))) out += char(std::tolower(static_cast<unsigned char>(c)));
+  return out;
+}
+
 }  // namespace
 
 bool keyAttribute(std::string_view name) {
@@ -34,8 +45,11 @@ bool namesKeyAttribute(std::string_view text) {
 }
 
 bool keyOperation(std::string_view name) {
-  std::string_view op = kKeyOperation;
-  return name.size() == op.size() && containsFolded(name, op);
+  // Folded first, so that the distance counts only the slips that folding
+  // leaves; a name this near may still be written for a key.
+  std::string const op = folded(kKeyOperation), n = folded(name);
+  size_t apart = n.size() > op.size() ? n.size() - op.size() : op.size() - n.size();
+  return apart <= kKeyOperationSlips && Zel::editDistance(n, op) <= kKeyOperationSlips;
 }
 
 bool keyPath(VumPathElem const* path, size_t size) {

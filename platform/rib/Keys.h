@@ -42,8 +42,12 @@ bool keyAttribute(std::string_view name);
 // {field=VALUE ...} list that does may give a key's text.
 bool namesKeyAttribute(std::string_view text);
 
-// Whether an operation carries keys: the key operation, also spelt in
-// another case (a misspelt name still writes a key's text).
+// Whether an operation carries keys: the key operation, also misspelt (a
+// misspelt name still writes a key's text): in another case, with other
+// characters than letters and digits ("MD5-Auth"), or within a few slips
+// of the keyboard, each a letter more, less, other or swapped with the
+// next ("Md5Atuh", "Md5Auths").
+constexpr size_t kKeyOperationSlips = 2;
 bool keyOperation(std::string_view name);
 // Whether a path is at or below a key object: every value written for it
 // may be a key's text.

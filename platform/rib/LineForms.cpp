@@ -410,7 +410,7 @@ std::string readJournalLine(std::string const& line, JournalLine& out) {
   out.text = line;
   out.words.assign(w.words.begin(), w.words.end());
   if (out.exec || out.words[0] == word(OpCommit)) out.operation = Zel::unquoted(out.words[1]);
-  if (out.words[0] == word(OpCommit)) readPath(out.words[2], &out.path);
+  if (out.words[0] == word(OpCommit) || out.words[0] == word(Tracing)) readPath(out.words[2], &out.path);
   return "";
 }
 
@@ -434,6 +434,9 @@ std::string JournalLine::masked() const {
     std::string& x = out[v.word];
     if (atKeyText(v) || !v.plain) x = x.substr(0, v.at) + "\"***\"" + (v.set ? "/\"***\"" : "");
   }
+  // So does any other string after the path (a tracing line's name).
+  for (size_t i = 3; i < out.size(); ++i)
+    if (wholeQuoted(out[i])) out[i] = "\"***\"";
   std::string t;
   for (size_t i = 0; i < out.size(); ++i) t += (i ? " " : "") + out[i];
   return t;

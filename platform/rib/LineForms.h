@@ -56,11 +56,11 @@ std::string shownPath(std::vector<VumPathElem> const& path);
 // A journal line read into its parts.
 struct JournalLine {
   std::string text;
-  // An exec line: its operation, its path (an op-commit line's too), and
-  // the words that hold its values, each with its tag (and the second tag
-  // of a paired entry, else the same), whether it is a set value
-  // (VALUE/DEFAULT), whether what it writes is plain (plainValue), and
-  // where in its word the value starts.
+  // An exec line: its operation, its path (an op-commit or a tracing
+  // line's too), and the words that hold its values, each with its tag (and
+  // the second tag of a paired entry, else the same), whether it is a set
+  // value (VALUE/DEFAULT), whether what it writes is plain (plainValue),
+  // and where in its word the value starts.
   bool exec = false;
   std::string operation;
   std::vector<VumPathElem> path;
@@ -77,7 +77,8 @@ struct JournalLine {
   // The line as it may be printed: for an operation that carries keys, or
   // one at or below a key object (rib/Keys.h), the values at a key's text
   // tag (either tag of a pair) as "***", and every other value but numbers,
-  // flags and addresses too; string keys below a key object as "***".
+  // flags and addresses too, and any other string after the path (a
+  // tracing line's name); string keys below a key object as "***".
   std::string masked() const;
   // The values written at a key's text tag of a line masked above, as
   // written: key text the scenario gives.
