@@ -181,12 +181,6 @@ void Context::removeSinks() {
 
 bool isSecretName(std::string const& n) { return Rib::keyAttribute(n); }
 
-bool namesKey(std::string const& written) {
-  return written.find('{') != std::string::npos && Rib::namesKeyAttribute(written);
-}
-
-std::string echoed(std::string const& written) { return namesKey(written) ? "{...}" : written; }
-
 bool isSecretAttr(Zel::AttrInfo const& a) { return Rib::keyAttribute(a.name); }
 
 }  // namespace Host

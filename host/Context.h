@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 #include "CommandLine.h"
+#include "LineForms.h"
 #include "Scenario.h"
 #include "zel/Zel.h"
 
@@ -94,13 +95,6 @@ bool isSecretAttr(Zel::AttrInfo const& a);
 // The name alone, where no declaration says what a path ends at (an entry
 // of a directory of any type).
 bool isSecretName(std::string const& attributeName);
-// Whether a value or key written in a scenario may give text for a key by
-// a field's name: it holds a {field=VALUE ...} list, and the name of a key
-// attribute stands in it, in any case (read or not, the text tells no more).
-bool namesKey(std::string const& written);
-// A word the scenario wrote, as a refusal echoes it: {...} for one that
-// names a key (namesKey), which is never echoed.
-std::string echoed(std::string const& written);
 char const* const kMasked = "\"***\"";
 
 }  // namespace Host

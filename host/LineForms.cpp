@@ -1,4 +1,5 @@
 #include "LineForms.h"
+#include "rib/Keys.h"
 #include "zel/Value.h"
 
 namespace Host {
@@ -36,5 +37,11 @@ std::string readEngineLine(std::string const& line, EngineBlock block, EngineLin
   }
   return "";
 }
+
+bool namesKey(std::string const& written) {
+  return written.find('{') != std::string::npos && Rib::namesKeyAttribute(written);
+}
+
+std::string echoed(std::string const& written) { return namesKey(written) ? "{...}" : written; }
 
 }  // namespace Host

@@ -34,4 +34,12 @@ struct JournalLine : Rib::JournalLine {
   int line = 0;
 };
 
+// Whether a value or key written in a scenario may give text for a key by
+// a field's name: it holds a {field=VALUE ...} list, and the name of a key
+// attribute stands in it, in any case (read or not, the text tells no more).
+bool namesKey(std::string const& written);
+// A word the scenario wrote, as a refusal echoes it: {...} for one that
+// names a key (namesKey), which is never echoed.
+std::string echoed(std::string const& written);
+
 }  // namespace Host
