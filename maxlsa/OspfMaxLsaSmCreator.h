@@ -26,10 +26,11 @@ class OspfMaxLsaSmCreator : public Zel::PtrInterface {
   Filings& filings() const { return *filings_; }
 
   // The root's one call once it holds a configuration state machine built
-  // after this tracker, or this tracker built after it: every instance the
-  // state machine filed under another VRF than this tracker runs it in moves
-  // there, alone, and the VRF index of the VRFs a move left or reached
-  // becomes the state machine's. Without such an instance nothing changes.
+  // after this tracker: every instance the state machine filed under another
+  // VRF than this tracker runs it in moves there, alone, and the VRF index
+  // of the VRFs a move left or reached becomes the state machine's. Without
+  // such an instance nothing changes. (A tracker built after the state
+  // machine files each instance where it filed it from the start.)
   void filingsFollow(OspfConfigSm const& sm);
 
   virtual void hasNotificationActiveIs(bool on);

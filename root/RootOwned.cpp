@@ -86,9 +86,6 @@ Zel::Ptr<OspfMaxLsaSmCreator> Root::ospfMaxLsaSmCreatorIs(
   changeCountInc();
   notifyAttribute(idOspfMaxLsaSmCreator);
   made->hasNotificationActiveIs(true);
-  // Built after the configuration state machine, the tracker files where it
-  // filed; its VRF index, built in id order, takes the state machine's.
-  if (ospfConfigSm_ && ospfMaxLsaSmCreator_ == made) made->filingsFollow(*ospfConfigSm_);
   return made;
 }
 
