@@ -319,9 +319,9 @@ void expectValue(Context& ctx, Step const& s) {
     if (got == "\"\"") ctx.failure(s.line, "expected " + pl.text + " " + kMasked + " (a key), got \"\" (no key)");
     return;
   }
-  bool same = false;
+  std::string norm;
   try {
-    same = sameValue(ctx, pl, want, got);
+    norm = normalized(ctx, pl, want);
   } catch (Zel::ParseError const& e) {
     if (wantSecret) throw ScenarioError{s.line, "bad value for " + pl.attr->name};
     throw ScenarioError{s.line, "bad value for " + pl.attr->name + ": " + e.what()};
@@ -330,9 +330,11 @@ void expectValue(Context& ctx, Step const& s) {
     if (wantSecret) throw ScenarioError{s.line, "bad value for " + pl.attr->name};
     throw ScenarioError{s.line, "bad value for " + pl.attr->name + ": " + e.what()};
   } catch (std::exception const&) {
-    same = want == got;
+    norm = want;
   }
-  if (same) return;
+  // Values print as text that reads back as the very value (a decimal as
+  // its shortest such text), so equal texts are equal values.
+  if (norm == got) return;
   if (secret) ctx.failure(s.line, pl.text + " differs from the expected value (an authentication key: neither is shown)");
   else ctx.failure(s.line, "expected " + pl.text + " " + wantShown + ", got " + got);
 }

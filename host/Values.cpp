@@ -1,5 +1,4 @@
 #include "Values.h"
-#include <cmath>
 #include <functional>
 #include <map>
 #include <unordered_map>
@@ -73,27 +72,15 @@ template <class T>
 std::string through(std::string const& t) { return Zel::valueText(Zel::parsed<T>(t)); }
 template <class T>
 void parses(std::string const& t) { Zel::parsed<T>(t); }
-template <class T>
-bool sameText(std::string const& expected, std::string const& got) { return through<T>(expected) == got; }
-// Decimals written differently (120, 120.0, 1.2e2) are the same number, and
-// numbers that differ in any digit are not; NaN is taken as NaN.
-bool sameNumber(std::string const& expected, std::string const& got) {
-  double e = Zel::parsed<double>(expected), g = Zel::parsed<double>(got);
-  return e == g || (std::isnan(e) && std::isnan(g));
-}
 
-// A value kind: its normal text, the check alone (a value is checked
-// before every write, and its text is not wanted then), and whether an
-// expected text means the value whose text is got.
+// A value kind: its normal text, and the check alone (a value is checked
+// before every write, and its text is not wanted then).
 struct Kind {
   std::string (*text)(std::string const&);
   void (*check)(std::string const&);
-  bool (*same)(std::string const&, std::string const&);
 };
 template <class T>
-Kind kind() { return Kind{through<T>, parses<T>, sameText<T>}; }
-template <>
-Kind kind<double>() { return Kind{through<double>, parses<double>, sameNumber}; }
+Kind kind() { return Kind{through<T>, parses<T>}; }
 
 // The platform's value kinds, under the names reflection gives them.
 // Looked up on every value written: hashed rather than ordered.
@@ -216,12 +203,6 @@ void valueChecked(Context const& ctx, Place const& pl, std::string const& value)
   auto k = kinds().find(pl.attr->valueType);
   if (k != kinds().end()) k->second.check(value);
   else normalized(ctx, pl, value);
-}
-
-bool sameValue(Context const& ctx, Place const& pl, std::string const& expected, std::string const& got) {
-  auto k = kinds().find(pl.attr->valueType);
-  if (k != kinds().end()) return k->second.same(expected, got);
-  return normalized(ctx, pl, expected) == got;
 }
 
 std::string normalized(Context const& ctx, Place const& pl, std::string const& expected) {

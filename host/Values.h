@@ -28,10 +28,6 @@ std::string kindWanted(Zel::AttrInfo const& a, std::string const& said = "");
 // The expected text of a Scalar or Map entry in the form valueText gives,
 // through the kind's own parser. Throws Zel::ParseError for a bad value.
 std::string normalized(Context const& ctx, Place const& pl, std::string const& expected);
-// Whether got, the text valueAt gives for a Scalar or Map entry, is the
-// value the expected text means: through the kind's own parser, and for a
-// decimal as numbers. Throws as normalized() does.
-bool sameValue(Context const& ctx, Place const& pl, std::string const& expected, std::string const& got);
 // What normalized() checks, without making the text.
 void valueChecked(Context const& ctx, Place const& pl, std::string const& value);
 
