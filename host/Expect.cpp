@@ -4,6 +4,7 @@
 #include "LineForms.h"
 #include "Path.h"
 #include "StartupHint.h"
+#include "Suggest.h"
 #include "Values.h"
 #include "rib/Engine.h"
 #include "rib/Keys.h"
@@ -82,10 +83,9 @@ std::string shownJournalLine(JournalLine const& want, std::vector<std::string> c
 
 // Tags as a list: "17", "17 and 18", "4, 17 and 18".
 std::string tagList(std::vector<U32> const& tags) {
-  std::string out;
-  for (size_t i = 0; i < tags.size(); ++i)
-    out += (i == 0 ? "" : i + 1 == tags.size() ? " and " : ", ") + std::to_string(tags[i]);
-  return out;
+  std::vector<std::string> words;
+  for (U32 t : tags) words.push_back(std::to_string(t));
+  return spokenList(words, "and");
 }
 
 // What marks an expected line that differs from the object at its path:

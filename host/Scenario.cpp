@@ -1,7 +1,6 @@
 #include "Scenario.h"
 #include <algorithm>
 #include <cstring>
-#include "Context.h"
 #include "LineForms.h"
 #include "zel/Value.h"
 

@@ -1,4 +1,5 @@
 #include "StartupHint.h"
+#include "Suggest.h"
 #include <vector>
 
 namespace Host {
@@ -46,14 +47,6 @@ Absent absentBuilt(Context const& ctx, Place const& pl) {
   return {};
 }
 
-// "a", "a or b", "a, b or c".
-std::string nameList(std::vector<std::string> const& names, char const* last) {
-  std::string out;
-  for (size_t i = 0; i < names.size(); ++i)
-    out += (i == 0 ? "" : i + 1 == names.size() ? std::string(" ") + last + " " : ", ") + names[i];
-  return out;
-}
-
 // The inputs that run the operation, of those it needs (each one a Ref).
 std::vector<std::string> runBy(Zel::PtrInterface const& root, Zel::AttrInfo const& op) {
   std::vector<std::string> out;
@@ -64,7 +57,7 @@ std::vector<std::string> runBy(Zel::PtrInterface const& root, Zel::AttrInfo cons
 
 std::string runByText(std::vector<std::string> const& runBy, Zel::AttrInfo const& op) {
   if (runBy.empty()) return "start-up runs when " + op.name + " is called";
-  return "start-up runs when " + nameList(runBy, "or") + " is set, so mount one of them last";
+  return "start-up runs when " + spokenList(runBy, "or") + " is set, so mount one of them last";
 }
 
 }  // namespace
@@ -81,7 +74,7 @@ std::string startupHint(Context const& ctx, Place const& pl) {
   std::vector<std::string> runners = runBy(*ctx.root, *a.op);
   if (!unmounted.empty())
     return "\n    the start-up builds root." + a.built + " once every input it needs is mounted; not mounted: " +
-           nameList(unmounted, "and") + "; " + runByText(runners, *a.op);
+           spokenList(unmounted, "and") + "; " + runByText(runners, *a.op);
   return "\n    root." + a.built + " is built by the start-up: every input it needs is mounted, but no start-up has run since; " +
          runByText(runners, *a.op) + (runners.empty() ? "" : " (or call " + a.op->name + ")");
 }

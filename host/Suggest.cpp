@@ -39,4 +39,11 @@ std::string nearestOf(std::string const& word, std::vector<std::string> const& c
   return out;
 }
 
+std::string spokenList(std::vector<std::string> const& words, char const* last) {
+  std::string out;
+  for (size_t i = 0; i < words.size(); ++i)
+    out += (i == 0 ? "" : i + 1 == words.size() ? std::string(" ") + last + " " : ", ") + words[i];
+  return out;
+}
+
 }  // namespace Host
